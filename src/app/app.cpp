@@ -1,0 +1,22 @@
+// The entry routine: the application object, the five windows, the message loop.
+#include "ui/Forms.h"
+#include "ui/Guarded.h"
+#include "ui/Unit1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    // The main window alone decides when the program ends; a tool window left
+    // open must not keep it running, nor close it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    runGuarded([&] {
+        if (!createForms())
+            return;
+        Form1->show();
+        QApplication::exec();
+    });
+    destroyForms();
+    return 0;
+}

@@ -1,0 +1,50 @@
+#include "core/Database.h"
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace tarmelon {
+
+namespace {
+
+// The engine hands back no text for some failures, a refused statement on a
+// connection that never opened among them.
+QString textWithoutEngineMessage(int code)
+{
+    if (code == SQLITE_MISUSE)
+        return u"Нет соединения с базой данных: запрос не выполнен."_s;
+    return u"Ошибка базы данных (код %1)."_s.arg(code);
+}
+
+} // namespace
+
+Database::~Database()
+{
+    // The engine would let the operating system release the file at exit; closing
+    // here keeps short-lived connections (tests, tools) from piling up.
+    sqlite3_close_v2(m_db);
+}
+
+Database::Result Database::open(const QString &fileName)
+{
+    const int code = sqlite3_open_v2(fileName.toUtf8().constData(), &m_db,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code == SQLITE_OK)
+        return {};
+    // With a null handle (out of memory) the engine still answers "out of memory".
+    return {code, QString::fromUtf8(sqlite3_errmsg(m_db))};
+}
+
+Database::Result Database::exec(const QByteArray &statements, RowCallback callback, void *argument)
+{
+    char *message = nullptr;
+    const int code = sqlite3_exec(m_db, statements.constData(), callback, argument, &message);
+    if (code == SQLITE_OK)
+        return {};
+    Result result{code, message != nullptr ? QString::fromUtf8(message) : textWithoutEngineMessage(code)};
+    sqlite3_free(message);
+    return result;
+}
+
+} // namespace tarmelon

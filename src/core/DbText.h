@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+
+namespace tarmelon {
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isWellFormedUtf8(const char *bytes, std::size_t length);
+
+// A value as the engine hands it to a row callback. NULL and malformed UTF-8
+// both become empty text: half a value would mislead more than none.
+QString textFromDb(const char *value);
+
+} // namespace tarmelon

@@ -1,0 +1,52 @@
+#include "ui/Forms.h"
+
+#include "ui/Guarded.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+
+namespace {
+
+template<typename Form>
+Form *construct(Form *&instance, const std::function<void(QWidget *)> &afterConstruction)
+{
+    instance = new Form;
+    if (afterConstruction)
+        afterConstruction(instance);
+    return instance;
+}
+
+template<typename Form>
+void destroy(Form *&instance)
+{
+    delete instance;
+    instance = nullptr;
+}
+
+} // namespace
+
+bool createForms(const std::function<void(QWidget *)> &afterConstruction)
+{
+    bool created = false;
+    runGuarded([&] {
+        construct(Form1, afterConstruction);
+        runGuarded([] { Form1->FormCreate(); });
+        construct(Form2, afterConstruction);
+        construct(Form3, afterConstruction);
+        construct(Form4, afterConstruction);
+        construct(Form5, afterConstruction);
+        created = true;
+    });
+    return created;
+}
+
+void destroyForms()
+{
+    destroy(Form5);
+    destroy(Form4);
+    destroy(Form3);
+    destroy(Form2);
+    destroy(Form1);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include <string>
+#include <vector>
+
+// The rows of the main result list. A million rows must stay cheap, so each row
+// is one contiguous UTF-8 buffer (its six cells separated by NUL bytes, which a
+// value from the engine cannot hold); texts are made only for the cells shown.
+class ResultListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    static constexpr int CellCount = 6;
+
+    explicit ResultListModel(QObject *parent = nullptr);
+
+    // Appends one row from UTF-8 values; a missing value, NULL or malformed UTF-8
+    // gives an empty cell. Outside a batch the view learns of it at once.
+    void appendRow(const char *const *values, int valueCount);
+    void clear();
+
+    // Rows appended between begin and end reach the views as one insertion:
+    // telling a view of each of a million rows one at a time costs more than
+    // the rows themselves.
+    void beginAppending();
+    void endAppending();
+
+    QString cellText(int row, int column) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+private:
+    void announceAppendedRows();
+
+    std::vector<std::string> m_rows;
+    int m_announcedRows = 0; // what the views know of; the rest waits for endAppending
+    int m_appendDepth = 0;
+};

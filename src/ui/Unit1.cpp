@@ -1,0 +1,125 @@
+#include "ui/Unit1.h"
+
+#include "ui/Dialogs.h"
+#include "ui/InterfaceFont.h"
+#include "ui/ResultListModel.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHeaderView>
+
+using namespace Qt::StringLiterals;
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+constexpr int ClientWidth = 1015;
+constexpr int ClientHeight = 505; // below the menu bar
+constexpr int TreeWidth = 225;
+constexpr int ColumnWidth = 100;
+
+const QByteArray tableStatement =
+    "create table if not exists org(`id` integer primary key autoincrement, `name` varchar(128), "
+    "`type` varchar(128), `director` varchar(128), `city` varchar(128), `address` varchar(128), "
+    "`etn` varchar(128))";
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setupUi(this);
+    setFont(interfaceFont());
+    setUpResultList();
+
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({TreeWidth, ClientWidth - TreeWidth - Splitter1->handleWidth()});
+
+    resize(ClientWidth, ClientHeight + MainMenu1->sizeHint().height());
+    move(192, 124);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // The main window's close ends the program, whatever else is shown.
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TForm1::setUpResultList()
+{
+    m_resultList = new ResultListModel(this);
+    ListView1->setModel(m_resultList);
+    QHeaderView *header = ListView1->horizontalHeader();
+    header->setSectionsClickable(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    for (int column = 0; column < ResultListModel::CellCount; ++column)
+        header->resizeSection(column, ColumnWidth);
+    // Every row is one text line high; a fixed height spares the view from
+    // measuring a million rows.
+    QHeaderView *rows = ListView1->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(ListView1->fontMetrics().height() + 4);
+    // The selected row stays marked while another window has the focus.
+    QPalette palette = ListView1->palette();
+    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    ListView1->setPalette(palette);
+}
+
+void TForm1::FormCreate()
+{
+    const tarmelon::Database::Result opened = Db.open(u"database.db"_s);
+    if (!opened.ok())
+        Dialogs::plainError(opened.errorText);
+    ExecSql(tableStatement, 0);
+    ExecSql("select * from org;", 0);
+}
+
+void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
+{
+    ListTarget = listTarget;
+    m_resultList->beginAppending();
+    const tarmelon::Database::Result result = Db.exec(statements, &TForm1::OrgRowCallback, this);
+    m_resultList->endAppending();
+    if (!result.ok())
+        Dialogs::plainError(result.errorText);
+}
+
+int TForm1::OrgRowCallback(void *form, int columnCount, char **values, char ** /*names*/)
+{
+    auto *self = static_cast<TForm1 *>(form);
+    // A row whose first column is no integer key cannot stand for a record: it is
+    // left out, so that every listed row has its id and Ids stays in step.
+    const std::optional<tarmelon::RecordId> id = columnCount > 0 ? tarmelon::parseRecordId(values[0])
+                                                                  : std::nullopt;
+    if (!id)
+        return 0;
+    self->m_resultList->appendRow(values + 1, columnCount - 1);
+    self->Ids.push_back(*id);
+    return 0;
+}
+
+void TForm1::ClearResults()
+{
+    Ids.clear();
+    m_resultList->clear();
+}
+
+int TForm1::selectedRow() const
+{
+    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+std::optional<tarmelon::RecordId> TForm1::selectedRecordId() const
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return std::nullopt;
+    return Ids.at(static_cast<std::size_t>(row));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/Database.h"
+#include "core/RecordId.h"
+#include "ui_Unit1.h"
+
+#include <QMainWindow>
+
+#include <optional>
+#include <vector>
+
+class ResultListModel;
+
+// The main window: the catalogue's one connection, the statement runner through
+// which every window reads and changes records, the result list with the ids of
+// its rows, and the commands of the toolbar and the menu.
+class TForm1 : public QMainWindow, public Ui::TForm1
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Start-up: open the catalogue, make sure of the table, list every record.
+    void FormCreate();
+
+    // Runs a text of statements; rows of a select arrive through OrgRowCallback.
+    // A failure is shown here, so callers carry on the same way either way.
+    void ExecSql(const QByteArray &statements, quint8 listTarget);
+
+    // Empties the list and Ids together before a select refills them.
+    void ClearResults();
+
+    // The selected row of ListView1, or -1 when none is selected.
+    int selectedRow() const;
+    // The id of the selected row, looked up in Ids; none without a selection.
+    std::optional<tarmelon::RecordId> selectedRecordId() const;
+
+    ResultListModel *resultList() const { return m_resultList; }
+
+    tarmelon::Database Db;
+    std::vector<tarmelon::RecordId> Ids; // one per row of ListView1, in row order
+    quint8 ListTarget = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    static int OrgRowCallback(void *form, int columnCount, char **values, char **names);
+    void setUpResultList();
+
+    ResultListModel *m_resultList = nullptr;
+};
+
+extern TForm1 *Form1;

@@ -1,0 +1,23 @@
+#include "ui/Unit5.h"
+
+#include "ui/Guarded.h"
+#include "ui/ToolWindow.h"
+
+TForm5 *Form5 = nullptr;
+
+TForm5::TForm5(QWidget *parent)
+    : QWidget(parent)
+{
+    setupUi(this);
+    setUpToolWindow(this, {456, 199}, {278, 125});
+    QFont labelFont = font();
+    labelFont.setPixelSize(13);
+    Label1->setFont(labelFont);
+    Label2->setFont(labelFont);
+    connectGuarded(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
+}
+
+void TForm5::Button1Click()
+{
+    close();
+}

@@ -1,0 +1,149 @@
+// Text rules: UTF-8 from the database, literals into statements, ids, box texts.
+#include "core/AppTitle.h"
+#include "core/DbText.h"
+#include "core/RecordId.h"
+#include "core/SqlLiteral.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TextTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wellFormedUtf8_data();
+    void wellFormedUtf8();
+    void textFromDbOfNullIsEmpty();
+    void literal_data();
+    void literal();
+    void recordId_data();
+    void recordId();
+    void applicationTitle_data();
+    void applicationTitle();
+    void errorReportText_data();
+    void errorReportText();
+};
+
+void TextTest::wellFormedUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("wellFormed");
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("ascii") << QByteArray("Moscow") << true;
+    QTest::newRow("cyrillic") << u"Москва"_s.toUtf8() << true;
+    QTest::newRow("emoji") << u"🙂"_s.toUtf8() << true;
+    QTest::newRow("largest code point") << QByteArray("\xF4\x8F\xBF\xBF") << true;
+    QTest::newRow("windows-1251 bytes") << QByteArray("\xCC\xEE\xF1\xEA\xE2\xE0") << false;
+    QTest::newRow("lone continuation") << QByteArray("a\x80") << false;
+    QTest::newRow("cut short") << QByteArray("\xD0") << false;
+    QTest::newRow("cut short inside") << QByteArray("\xE2\x82 ") << false;
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << false;
+    QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\xAF") << false;
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
+    QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+    QTest::newRow("five-byte lead") << QByteArray("\xF8\x88\x80\x80\x80") << false;
+}
+
+void TextTest::wellFormedUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, wellFormed);
+    QCOMPARE(tarmelon::isWellFormedUtf8(bytes.constData(), static_cast<std::size_t>(bytes.size())), wellFormed);
+    const QString text = tarmelon::textFromDb(bytes.constData());
+    QCOMPARE(text, wellFormed ? QString::fromUtf8(bytes) : QString());
+}
+
+void TextTest::textFromDbOfNullIsEmpty()
+{
+    QCOMPARE(tarmelon::textFromDb(nullptr), QString());
+}
+
+void TextTest::literal_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("literal");
+    QTest::newRow("empty") << QString() << QByteArray("''");
+    QTest::newRow("plain") << u"abc"_s << QByteArray("'abc'");
+    QTest::newRow("quote") << u"O'Brien"_s << QByteArray("'O''Brien'");
+    QTest::newRow("only quotes") << u"''"_s << QByteArray("''''''");
+    QTest::newRow("injection") << u"'); drop table org; --"_s << QByteArray("'''); drop table org; --'");
+    QTest::newRow("backslash stays") << u"a\\b"_s << QByteArray("'a\\b'");
+    QTest::newRow("cyrillic as utf-8") << u"Ёж"_s << QByteArray("'\xD0\x81\xD0\xB6'");
+}
+
+void TextTest::literal()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, literal);
+    QCOMPARE(tarmelon::sqlLiteral(value), literal);
+}
+
+void TextTest::recordId_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<qint64>("id");
+    QTest::newRow("one") << QByteArray("1") << true << qint64(1);
+    QTest::newRow("beyond 32 bits") << QByteArray("4294967297") << true << qint64(4294967297LL);
+    QTest::newRow("largest") << QByteArray("9223372036854775807") << true << std::numeric_limits<qint64>::max();
+    QTest::newRow("negative") << QByteArray("-5") << true << qint64(-5);
+    QTest::newRow("empty") << QByteArray("") << false << qint64(0);
+    QTest::newRow("text") << QByteArray("Москва") << false << qint64(0);
+    QTest::newRow("fraction") << QByteArray("1.5") << false << qint64(0);
+    QTest::newRow("trailing text") << QByteArray("12abc") << false << qint64(0);
+    QTest::newRow("out of range") << QByteArray("9223372036854775808") << false << qint64(0);
+}
+
+void TextTest::recordId()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, valid);
+    QFETCH(qint64, id);
+    const std::optional<tarmelon::RecordId> parsed = tarmelon::parseRecordId(text.constData());
+    QCOMPARE(parsed.has_value(), valid);
+    if (valid)
+        QCOMPARE(*parsed, id);
+    QVERIFY(!tarmelon::parseRecordId(nullptr));
+}
+
+void TextTest::applicationTitle_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << u"tarmelon"_s << u"tarmelon"_s;
+    QTest::newRow("capitals after the first") << u"TARMELON"_s << u"Tarmelon"_s;
+    QTest::newRow("up to the first full stop") << u"Project1.backup.exe"_s << u"Project1"_s;
+    QTest::newRow("cyrillic") << u"ТАРМЕЛОН.exe"_s << u"Тармелон"_s;
+}
+
+void TextTest::applicationTitle()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, title);
+    QCOMPARE(tarmelon::applicationTitle(fileName), title);
+}
+
+void TextTest::errorReportText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty stays empty") << QString() << QString();
+    QTest::newRow("letter gets a stop") << u"Cannot open file diaspor.txt"_s << u"Cannot open file diaspor.txt."_s;
+    QTest::newRow("full stop kept") << u"Done."_s << u"Done."_s;
+    QTest::newRow("exclamation is below the stop") << u"Stop!"_s << u"Stop!"_s;
+    QTest::newRow("comma is below the stop") << u"a,"_s << u"a,"_s;
+    QTest::newRow("slash is above the stop") << u"a/"_s << u"a/."_s;
+    QTest::newRow("cyrillic") << u"Нет файла"_s << u"Нет файла."_s;
+}
+
+void TextTest::errorReportText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(tarmelon::errorReportText(text), shown);
+}
+
+QTEST_APPLESS_MAIN(TextTest)
+#include "tst_text.moc"

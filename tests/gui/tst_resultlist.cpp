@@ -1,0 +1,182 @@
+// The result list and its ids: filled by selects, emptied together, never out
+// of step, whatever rows the engine delivers.
+#include "support/Catalogue.h"
+#include "support/DialogRecorder.h"
+#include "ui/ResultListModel.h"
+#include "ui/Unit1.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class ResultListTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void columnsAndSettings();
+    void emptyAndMalformedCellsShowEmpty();
+    void eachSelectAfterClearResultsShowsOnlyItsRows();
+    void rowsOfAnyShapeKeepListAndIdsInStep_data();
+    void rowsOfAnyShapeKeepListAndIdsInStep();
+    void selectedRowLookup();
+    void aNameEditedInPlaceIsNeverStored();
+
+private:
+    std::unique_ptr<WorkingFolder> m_folder;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
+
+    void insertRecords(const std::vector<OrgRecord> &records);
+    QStringList names() const;
+};
+
+void ResultListTest::init()
+{
+    m_folder = std::make_unique<WorkingFolder>();
+    m_dialogs = std::make_unique<DialogRecorder>();
+    m_form = std::make_unique<TForm1>();
+    m_tester = std::make_unique<QAbstractItemModelTester>(m_form->resultList(),
+                                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_form->FormCreate();
+}
+
+void ResultListTest::cleanup()
+{
+    QVERIFY2(m_dialogs->boxes.isEmpty(), qPrintable(m_dialogs->lines().join(u'\n')));
+    m_tester.reset();
+    m_form.reset();
+    m_dialogs.reset();
+    m_folder.reset();
+}
+
+void ResultListTest::insertRecords(const std::vector<OrgRecord> &records)
+{
+    CatalogueFile file(m_folder->filePath(u"database.db"_s));
+    for (const OrgRecord &record : records)
+        file.insert(record);
+}
+
+QStringList ResultListTest::names() const
+{
+    QStringList result;
+    for (int row = 0; row < m_form->resultList()->rowCount(); ++row)
+        result.append(m_form->resultList()->cellText(row, 0));
+    return result;
+}
+
+void ResultListTest::columnsAndSettings()
+{
+    QTableView *list = m_form->ListView1;
+    const QStringList expected{u"Наименование"_s, u"Тип"_s, u"Председатель"_s, u"Город"_s, u"Адрес"_s, u"Народность"_s};
+    QCOMPARE(list->model()->columnCount(), expected.size());
+    for (int column = 0; column < expected.size(); ++column) {
+        QCOMPARE(list->model()->headerData(column, Qt::Horizontal).toString(), expected[column]);
+        QCOMPARE(list->columnWidth(column), 100);
+    }
+    QVERIFY(list->showGrid());
+    QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+    QVERIFY(!list->isSortingEnabled());
+    QVERIFY(!list->horizontalHeader()->sectionsClickable());
+    const QPalette palette = list->palette();
+    QCOMPARE(palette.color(QPalette::Inactive, QPalette::Highlight), palette.color(QPalette::Active, QPalette::Highlight));
+}
+
+void ResultListTest::emptyAndMalformedCellsShowEmpty()
+{
+    insertRecords({{u"Общество"_s, std::nullopt, u""_s, u"Москва"_s, std::nullopt, u"армяне"_s}});
+    CatalogueFile(m_folder->filePath(u"database.db"_s))
+        .exec("insert into org(name, type) values(CAST(X'CEE1F9E5F1F2E2EE' AS TEXT), 'Клуб');");
+    m_form->ClearResults();
+    m_form->ExecSql("select * from org;", 0);
+    const ResultListModel *model = m_form->resultList();
+    QCOMPARE(model->rowCount(), 2);
+    const QStringList first{u"Общество"_s, u""_s, u""_s, u"Москва"_s, u""_s, u"армяне"_s};
+    for (int column = 0; column < 6; ++column)
+        QCOMPARE(model->cellText(0, column), first[column]);
+    // Windows-1251 bytes stored as text: not UTF-8, so the whole cell is empty.
+    QCOMPARE(model->cellText(1, 0), QString());
+    QCOMPARE(model->cellText(1, 1), u"Клуб"_s);
+}
+
+void ResultListTest::eachSelectAfterClearResultsShowsOnlyItsRows()
+{
+    insertRecords({{u"a"_s}, {u"b"_s}, {u"c"_s}});
+    m_form->ClearResults();
+    m_form->ExecSql("select * from org where name<>'b';", 0);
+    QCOMPARE(names(), (QStringList{u"a"_s, u"c"_s}));
+    m_form->ClearResults();
+    m_form->ExecSql("select * from org where name='b';", 0);
+    QCOMPARE(names(), QStringList{u"b"_s});
+    QCOMPARE(m_form->Ids, (std::vector<tarmelon::RecordId>{2}));
+}
+
+void ResultListTest::rowsOfAnyShapeKeepListAndIdsInStep_data()
+{
+    QTest::addColumn<QByteArray>("select");
+    QTest::addColumn<QStringList>("rows"); // "id|first cell|last cell"
+    QTest::newRow("id alone") << QByteArray("select 5;") << QStringList{u"5||"_s};
+    QTest::newRow("two columns") << QByteArray("select 6, 'x';") << QStringList{u"6|x|"_s};
+    QTest::newRow("more than seven") << QByteArray("select 7,'a','b','c','d','e','f','g';") << QStringList{u"7|a|f"_s};
+    QTest::newRow("text key left out") << QByteArray("select 'abc', 'x';") << QStringList{};
+    QTest::newRow("null key left out") << QByteArray("select null, 'x';") << QStringList{};
+    QTest::newRow("mixed") << QByteArray("select 1, 'a' union all select 'k', 'b' union all select 3, 'c';")
+                           << QStringList{u"1|a|"_s, u"3|c|"_s};
+}
+
+void ResultListTest::rowsOfAnyShapeKeepListAndIdsInStep()
+{
+    QFETCH(QByteArray, select);
+    QFETCH(QStringList, rows);
+    m_form->ClearResults();
+    m_form->ExecSql(select, 0);
+    const ResultListModel *model = m_form->resultList();
+    QCOMPARE(static_cast<std::size_t>(model->rowCount()), m_form->Ids.size());
+    QStringList shown;
+    for (int row = 0; row < model->rowCount(); ++row)
+        shown.append(QString::number(m_form->Ids[static_cast<std::size_t>(row)]) + u'|' + model->cellText(row, 0)
+                     + u'|' + model->cellText(row, 5));
+    QCOMPARE(shown, rows);
+}
+
+void ResultListTest::selectedRowLookup()
+{
+    insertRecords({{u"a"_s}, {u"b"_s}});
+    m_form->ClearResults();
+    m_form->ExecSql("select * from org;", 0);
+    QCOMPARE(m_form->selectedRow(), -1);
+    QVERIFY(!m_form->selectedRecordId());
+    m_form->ListView1->selectRow(1);
+    QCOMPARE(m_form->selectedRow(), 1);
+    QCOMPARE(m_form->selectedRecordId(), std::optional<tarmelon::RecordId>(2));
+    m_form->ClearResults();
+    QVERIFY(!m_form->selectedRecordId());
+}
+
+void ResultListTest::aNameEditedInPlaceIsNeverStored()
+{
+    insertRecords({{u"Старое"_s, u"Тип"_s}});
+    m_form->ClearResults();
+    m_form->ExecSql("select * from org;", 0);
+    ResultListModel *model = m_form->resultList();
+    QVERIFY(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+    QVERIFY(!(model->flags(model->index(0, 1)) & Qt::ItemIsEditable));
+    QVERIFY(model->setData(model->index(0, 0), u"Новое"_s));
+    QCOMPARE(model->cellText(0, 0), u"Новое"_s);
+    QCOMPARE(model->cellText(0, 1), u"Тип"_s);
+    CatalogueFile file(m_folder->filePath(u"database.db"_s));
+    QCOMPARE(file.rows("select name from org;"), (std::vector<QStringList>{{u"Старое"_s}}));
+    m_form->ClearResults();
+    m_form->ExecSql("select * from org;", 0);
+    QCOMPARE(names(), QStringList{u"Старое"_s});
+}
+
+QTEST_MAIN(ResultListTest)
+#include "tst_resultlist.moc"

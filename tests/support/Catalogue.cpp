@@ -1,0 +1,86 @@
+#include "support/Catalogue.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+WorkingFolder::WorkingFolder()
+    : m_previous(QDir::currentPath())
+{
+    QDir::setCurrent(m_dir.path());
+}
+
+WorkingFolder::~WorkingFolder()
+{
+    QDir::setCurrent(m_previous);
+}
+
+CatalogueFile::CatalogueFile(const QString &path)
+{
+    if (sqlite3_open(path.toUtf8().constData(), &m_db) != SQLITE_OK)
+        qFatal("cannot open the test catalogue %s", qPrintable(path));
+}
+
+CatalogueFile::~CatalogueFile()
+{
+    sqlite3_close(m_db);
+}
+
+void CatalogueFile::exec(const QByteArray &statements)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(m_db, statements.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const QByteArray text = message ? QByteArray(message) : QByteArray("no text");
+        sqlite3_free(message);
+        QTest::qFail(("fixture statement failed: " + text).constData(), __FILE__, __LINE__);
+    }
+}
+
+void CatalogueFile::createOrgTable()
+{
+    exec("create table if not exists org(`id` integer primary key autoincrement, `name` varchar(128), "
+         "`type` varchar(128), `director` varchar(128), `city` varchar(128), `address` varchar(128), "
+         "`etn` varchar(128))");
+}
+
+qint64 CatalogueFile::insert(const OrgRecord &record)
+{
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(m_db, "insert into org(name,type,director,city,address,etn) values(?,?,?,?,?,?)", -1,
+                       &statement, nullptr);
+    const std::optional<QString> *values[] = {&record.name, &record.type, &record.director,
+                                              &record.city, &record.address, &record.etn};
+    for (int i = 0; i < 6; ++i) {
+        if (values[i]->has_value()) {
+            const QByteArray utf8 = values[i]->value().toUtf8();
+            sqlite3_bind_text(statement, i + 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        }
+    }
+    if (sqlite3_step(statement) != SQLITE_DONE)
+        QTest::qFail("fixture insert failed", __FILE__, __LINE__);
+    sqlite3_finalize(statement);
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+std::vector<QStringList> CatalogueFile::rows(const QByteArray &query)
+{
+    std::vector<QStringList> result;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, query.constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        QTest::qFail("fixture query failed", __FILE__, __LINE__);
+        return result;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        QStringList row;
+        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
+            row.append(text ? QString::fromUtf8(text) : u"<NULL>"_s);
+        }
+        result.push_back(row);
+    }
+    sqlite3_finalize(statement);
+    return result;
+}

@@ -1,0 +1,41 @@
+#include "support/DialogRecorder.h"
+
+using namespace Qt::StringLiterals;
+
+QString kindName(Dialogs::Kind kind)
+{
+    switch (kind) {
+    case Dialogs::Kind::PlainError:
+        return u"plain"_s;
+    case Dialogs::Kind::ErrorReport:
+        return u"report"_s;
+    case Dialogs::Kind::Warning:
+        return u"warning"_s;
+    case Dialogs::Kind::Question:
+        return u"question"_s;
+    }
+    return {};
+}
+
+DialogRecorder::DialogRecorder()
+{
+    m_previous = Dialogs::setHandler([this](const Dialogs::Box &box) {
+        boxes.append(box);
+        if (box.kind != Dialogs::Kind::Question)
+            return Dialogs::Answer::Ok;
+        return m_answers.isEmpty() ? Dialogs::Answer::No : m_answers.takeFirst();
+    });
+}
+
+DialogRecorder::~DialogRecorder()
+{
+    Dialogs::setHandler(std::move(m_previous));
+}
+
+QStringList DialogRecorder::lines() const
+{
+    QStringList result;
+    for (const Dialogs::Box &box : boxes)
+        result.append(kindName(box.kind) + u'|' + box.caption + u'|' + box.text);
+    return result;
+}

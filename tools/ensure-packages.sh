@@ -1,0 +1,29 @@
+# Sourced by ./run, ./test and ./bench: installs the Debian packages the build and
+# the tests need, or says the one line that would, when not run as root.
+# Usage: ensure_packages package...
+
+tarmelon_build_packages=(
+    cmake g++ ninja-build ccache
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
+    libsqlite3-dev libbenchmark-dev
+    fonts-liberation2
+)
+
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages. Run this once, then try again:" >&2
+        echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "Installing: ${missing[*]}" >&2
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
