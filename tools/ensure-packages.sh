@@ -9,6 +9,10 @@ tarmelon_build_packages=(
     fonts-liberation2
 )
 
+# Several checkouts of the project (git worktrees) share one compiler cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+export CCACHE_NOHASHDIR=1
+
 ensure_packages() {
     local missing=()
     local package
