@@ -1,8 +1,12 @@
 #include "ui/Unit1.h"
 
 #include "ui/Dialogs.h"
+#include "ui/Guarded.h"
+#include "ui/ShowWindow.h"
 #include "ui/InterfaceFont.h"
 #include "ui/ResultListModel.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -32,6 +36,7 @@ TForm1::TForm1(QWidget *parent)
     setupUi(this);
     setFont(interfaceFont());
     setUpResultList();
+    connectHandlers();
 
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
@@ -71,6 +76,28 @@ void TForm1::setUpResultList()
     ListView1->setPalette(palette);
 }
 
+void TForm1::connectHandlers()
+{
+    const auto onTrigger = [this](QAction *action, void (TForm1::*handler)()) {
+        connectGuarded(action, &QAction::triggered, this, handler);
+    };
+    onTrigger(ToolButton1, &TForm1::ToolButton1Click);
+    onTrigger(ToolButton2, &TForm1::ToolButton2Click);
+    onTrigger(ToolButton3, &TForm1::ToolButton3Click);
+    onTrigger(ToolButton4, &TForm1::ToolButton4Click);
+    onTrigger(ToolButton5, &TForm1::ToolButton5Click);
+    onTrigger(ToolButton6, &TForm1::ToolButton6Click);
+    onTrigger(N3, &TForm1::N3Click);
+    onTrigger(N4, &TForm1::N4Click);
+    onTrigger(N5, &TForm1::N5Click);
+    onTrigger(N6, &TForm1::N6Click);
+    onTrigger(N8, &TForm1::N8Click);
+    onTrigger(N9, &TForm1::N9Click);
+    onTrigger(N10, &TForm1::N10Click);
+    onTrigger(N12, &TForm1::N12Click);
+    connectGuarded(TreeView1, &QTreeWidget::itemClicked, this, &TForm1::TreeView1Click);
+}
+
 void TForm1::FormCreate()
 {
     const tarmelon::Database::Result opened = Db.open(u"database.db"_s);
@@ -78,6 +105,7 @@ void TForm1::FormCreate()
         Dialogs::plainError(opened.errorText);
     ExecSql(tableStatement, 0);
     ExecSql("select * from org;", 0);
+    FillTree();
 }
 
 void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
@@ -122,4 +150,62 @@ std::optional<tarmelon::RecordId> TForm1::selectedRecordId() const
     if (row < 0)
         return std::nullopt;
     return Ids.at(static_cast<std::size_t>(row));
+}
+
+void TForm1::ToolButton3Click()
+{
+    if (selectedRow() < 0) {
+        Dialogs::warning(u"Выберите запись для удаления!"_s);
+        return;
+    }
+    if (!Dialogs::askYesNo(u"Действительно удалить выбранную запись?"_s))
+        return;
+    ExecSql("delete from org where id=" + QByteArray::number(*selectedRecordId()), 0);
+    ClearResults();
+    ExecSql("select * from org;", 0);
+    FillTree();
+}
+
+void TForm1::ToolButton4Click()
+{
+    showWindow(Form4);
+}
+
+void TForm1::ToolButton5Click()
+{
+    ClearResults();
+    ExecSql("select * from org;", 0);
+}
+
+void TForm1::ToolButton6Click()
+{
+    // Ends the run at once: no window is asked to close.
+    QCoreApplication::exit(0);
+}
+
+void TForm1::N6Click()
+{
+    ToolButton6Click();
+}
+
+// The menu items stand for the hidden toolbar buttons and click them, which
+// runs the buttons' handlers exactly as the buttons would.
+void TForm1::N8Click()
+{
+    ToolButton1->trigger();
+}
+
+void TForm1::N9Click()
+{
+    ToolButton2->trigger();
+}
+
+void TForm1::N10Click()
+{
+    ToolButton3->trigger();
+}
+
+void TForm1::N12Click()
+{
+    showWindow(Form5);
 }

@@ -22,8 +22,29 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // Start-up: open the catalogue, make sure of the table, list every record.
+    // Start-up: open the catalogue, make sure of the table, list every record,
+    // build the tree.
     void FormCreate();
+
+    // Rebuilds the city and type tree from the records.
+    void FillTree();
+
+    // Handlers, each connected through the guard.
+    void ToolButton1Click(); // add a record
+    void ToolButton2Click(); // change the selected record
+    void ToolButton3Click(); // delete the selected record
+    void ToolButton4Click(); // show the search window
+    void ToolButton5Click(); // show all records
+    void ToolButton6Click(); // end the program at once
+    void N3Click();          // reference list: cities
+    void N4Click();          // reference list: categories
+    void N5Click();          // reference list: nationalities
+    void N6Click();          // end the program at once
+    void N8Click();
+    void N9Click();
+    void N10Click();
+    void N12Click();         // about the program
+    void TreeView1Click();
 
     // Runs a text of statements; rows of a select arrive through OrgRowCallback.
     // A failure is shown here, so callers carry on the same way either way.
@@ -49,6 +70,7 @@ protected:
 private:
     static int OrgRowCallback(void *form, int columnCount, char **values, char **names);
     void setUpResultList();
+    void connectHandlers();
 
     ResultListModel *m_resultList = nullptr;
 };
