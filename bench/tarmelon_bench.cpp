@@ -1,4 +1,46 @@
-int main()
+// Figures of speed and memory, one line per measurement, for scripts to read.
+//   tarmelon_bench [--data=FOLDER] [--sizes=10000,100000,1000000] [--only=startup,...]
+#include "StartupBench.h"
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<int> parseSizes(const std::string &list)
 {
+    std::vector<int> sizes;
+    std::stringstream stream(list);
+    for (std::string item; std::getline(stream, item, ',');)
+        sizes.push_back(std::stoi(item));
+    return sizes;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    std::string dataFolder = "bench-data";
+    std::vector<int> sizes{10000, 100000, 1000000};
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--data=", 0) == 0)
+            dataFolder = argument.substr(7);
+        else if (argument.rfind("--sizes=", 0) == 0)
+            sizes = parseSizes(argument.substr(8));
+        else if (argument.rfind("--only=", 0) == 0)
+            only = argument.substr(7);
+        else {
+            std::fprintf(stderr, "usage: tarmelon_bench [--data=FOLDER] [--sizes=N,N,…] [--only=NAME,…]\n");
+            return 2;
+        }
+    }
+    const auto wanted = [&](const char *name) { return only.empty() || only.find(name) != std::string::npos; };
+    if (wanted("startup"))
+        runStartupBench(dataFolder, sizes);
     return 0;
 }

@@ -1,0 +1,86 @@
+#include "BenchCatalogue.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+namespace {
+
+const std::array<const char *, 12> nationalities = {
+    "армяне", "азербайджанцы", "грузины", "татары", "башкиры", "чеченцы",
+    "украинцы", "белорусы", "казахи", "узбеки", "таджики", "евреи",
+};
+const std::array<const char *, 8> kinds = {
+    "Общественная организация", "Культурный центр", "Национально-культурная автономия",
+    "Землячество", "Фонд поддержки", "Союз", "Община", "Ассоциация",
+};
+const std::array<const char *, 10> surnames = {
+    "Петросян", "Алиев", "Гогоберидзе", "Хабибуллин", "Юсупов",
+    "Шевченко", "Ковалёв", "Нурланов", "Каримов", "Рахимов",
+};
+const std::array<const char *, 6> streets = {"Садовая", "Ленина", "Мира", "Победы", "Гагарина", "Школьная"};
+
+void check(int code, sqlite3 *db)
+{
+    if (code != SQLITE_OK && code != SQLITE_DONE) {
+        std::fprintf(stderr, "catalogue: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+} // namespace
+
+std::string ensureCatalogue(const std::string &folder, const CatalogueShape &shape)
+{
+    const std::string home = folder + "/n" + std::to_string(shape.records) + "-c" + std::to_string(shape.cities)
+                             + "-t" + std::to_string(shape.typesPerCity);
+    const std::string file = home + "/database.db";
+    if (std::filesystem::exists(file))
+        return home;
+    std::filesystem::create_directories(home);
+    const std::string partial = file + ".part";
+    std::filesystem::remove(partial);
+
+    sqlite3 *db = nullptr;
+    check(sqlite3_open(partial.c_str(), &db), db);
+    check(sqlite3_exec(db,
+                       "create table if not exists org(`id` integer primary key autoincrement, "
+                       "`name` varchar(128), `type` varchar(128), `director` varchar(128), "
+                       "`city` varchar(128), `address` varchar(128), `etn` varchar(128));"
+                       "begin;",
+                       nullptr, nullptr, nullptr),
+          db);
+    sqlite3_stmt *insert = nullptr;
+    check(sqlite3_prepare_v2(db, "insert into org(name,type,director,city,address,etn) values(?,?,?,?,?,?)", -1,
+                             &insert, nullptr),
+          db);
+    std::mt19937 random(20261212);
+    for (int i = 0; i < shape.records; ++i) {
+        const int city = static_cast<int>(random() % static_cast<unsigned>(shape.cities));
+        const int type = static_cast<int>(random() % static_cast<unsigned>(shape.typesPerCity));
+        const char *nationality = nationalities[random() % nationalities.size()];
+        const std::string kind = kinds[static_cast<std::size_t>(type) % kinds.size()];
+        const std::string values[6] = {
+            "Региональная организация «" + std::string(nationality) + " — дружба» №" + std::to_string(i),
+            kind + " (вид " + std::to_string(type) + ")",
+            std::string(surnames[random() % surnames.size()]) + " Арсен Владимирович",
+            "Город-" + std::to_string(city),
+            "ул. " + std::string(streets[random() % streets.size()]) + ", д. " + std::to_string(1 + random() % 200)
+                + ", оф. " + std::to_string(1 + random() % 90),
+            nationality,
+        };
+        for (int k = 0; k < 6; ++k)
+            sqlite3_bind_text(insert, k + 1, values[k].data(), static_cast<int>(values[k].size()), SQLITE_TRANSIENT);
+        check(sqlite3_step(insert), db);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    check(sqlite3_exec(db, "commit;", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+    std::filesystem::rename(partial, file);
+    return home;
+}

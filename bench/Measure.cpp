@@ -1,0 +1,81 @@
+#include "Measure.h"
+
+#include <sqlite3.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+double now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+Measured inChildProcess(const std::function<double()> &work)
+{
+    int channel[2];
+    if (pipe(channel) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const double seconds = work();
+        if (write(channel[1], &seconds, sizeof seconds) != sizeof seconds)
+            _exit(1);
+        _exit(0);
+    }
+    close(channel[1]);
+    Measured measured;
+    if (read(channel[0], &measured.seconds, sizeof measured.seconds) != sizeof measured.seconds)
+        measured.seconds = -1;
+    close(channel[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "measured child failed\n");
+        std::exit(1);
+    }
+    measured.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return measured;
+}
+
+namespace {
+
+struct Columns
+{
+    std::vector<std::vector<std::string>> values;
+
+    static int append(void *self, int count, char **row, char **)
+    {
+        auto &columns = static_cast<Columns *>(self)->values;
+        if (columns.size() < static_cast<std::size_t>(count))
+            columns.resize(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            columns[static_cast<std::size_t>(i)].emplace_back(row[i] ? row[i] : "");
+        return 0;
+    }
+};
+
+} // namespace
+
+double rawScanSeconds(const std::string &catalogueFile)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(catalogueFile.c_str(), &db);
+    Columns columns;
+    const double start = now();
+    sqlite3_exec(db, "select * from org;", &Columns::append, &columns, nullptr);
+    const double seconds = now() - start;
+    sqlite3_close(db);
+    return seconds;
+}

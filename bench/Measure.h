@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+struct Measured
+{
+    double seconds = 0;
+    double peakMb = 0; // the peak resident memory of the whole child process
+};
+
+// Runs the work in a child process of its own, so that its peak memory is its
+// own and nothing of it (a Qt application object above all) stays behind. The
+// work returns the seconds it measured.
+Measured inChildProcess(const std::function<double()> &work);
+
+// Seconds since an arbitrary start, monotonic.
+double now();
+
+// Reads every row of the catalogue's org table into vectors of strings, one per
+// column: the least that loading every record can cost.
+double rawScanSeconds(const std::string &catalogueFile);

@@ -1,0 +1,37 @@
+#include "StartupBench.h"
+
+#include "BenchCatalogue.h"
+#include "Measure.h"
+
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+
+void runStartupBench(const std::string &dataFolder, const std::vector<int> &sizes)
+{
+    for (const int records : sizes) {
+        const std::string home = ensureCatalogue(dataFolder, {records});
+        const Measured raw = inChildProcess([&] { return rawScanSeconds(home + "/database.db"); });
+        const Measured startup = inChildProcess([&] {
+            int argc = 1;
+            char name[] = "tarmelon_bench";
+            char *argv[] = {name, nullptr};
+            QApplication application(argc, argv);
+            QDir::setCurrent(QString::fromStdString(home));
+            TForm1 form;
+            const double start = now();
+            form.FormCreate();
+            form.show();
+            form.grab(); // the first paint, list and tree included
+            return now() - start;
+        });
+        std::printf("startup N=%d raw_s=%.3f startup_s=%.3f ratio=%.2f raw_peak_mb=%.1f startup_peak_mb=%.1f "
+                    "peak_ratio=%.2f\n",
+                    records, raw.seconds, startup.seconds, startup.seconds / raw.seconds, raw.peakMb,
+                    startup.peakMb, startup.peakMb / raw.peakMb);
+        std::fflush(stdout);
+    }
+}

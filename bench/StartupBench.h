@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// startup N=… : the main window's start-up and first paint against the raw scan.
+void runStartupBench(const std::string &dataFolder, const std::vector<int> &sizes);
