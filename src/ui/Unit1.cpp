@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include "core/UnicodeLike.h"
 #include "ui/Dialogs.h"
 #include "ui/Guarded.h"
 #include "ui/ShowWindow.h"
@@ -103,6 +104,7 @@ void TForm1::FormCreate()
     const tarmelon::Database::Result opened = Db.open(u"database.db"_s);
     if (!opened.ok())
         Dialogs::plainError(opened.errorText);
+    tarmelon::registerUnicodeLike(Db); // letters of every alphabet match in either case
     ExecSql(tableStatement, 0);
     ExecSql("select * from org;", 0);
     FillTree();
