@@ -36,6 +36,7 @@ bool createForms(const std::function<void(QWidget *)> &afterConstruction)
         construct(Form2, afterConstruction);
         construct(Form3, afterConstruction);
         construct(Form4, afterConstruction);
+        runGuarded([] { Form4->FormCreate(); });
         construct(Form5, afterConstruction);
         created = true;
     });

@@ -136,7 +136,7 @@ void StartupTest::aCatalogueThatCannotBeCreated()
     const bool created = createForms();
     QDir::setCurrent(previous);
     QVERIFY(created);
-    QCOMPARE(dialogs.boxes.size(), 3);
+    QCOMPARE(dialogs.boxes.size(), 4);
     QCOMPARE(dialogs.boxes[0].kind, Dialogs::Kind::PlainError);
     QCOMPARE(dialogs.boxes[0].text, u"unable to open database file"_s);
     QCOMPARE(dialogs.boxes[0].caption, Dialogs::applicationTitle());
@@ -146,6 +146,8 @@ void StartupTest::aCatalogueThatCannotBeCreated()
         QCOMPARE(dialogs.boxes[i].kind, Dialogs::Kind::PlainError);
         QCOMPARE(dialogs.boxes[i].text, u"Нет соединения с базой данных: запрос не выполнен."_s);
     }
+    // Nor is there a nationality list in a folder that is gone.
+    QCOMPARE(dialogs.lines().last(), u"report|"_s + Dialogs::applicationTitle() + u"|Cannot open file diaspor.txt."_s);
     QCOMPARE(Form1->resultList()->rowCount(), 0);
     QVERIFY(Form1->Ids.empty());
 }

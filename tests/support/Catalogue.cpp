@@ -1,6 +1,7 @@
 #include "support/Catalogue.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -11,6 +12,12 @@ WorkingFolder::WorkingFolder()
     : m_previous(QDir::currentPath())
 {
     QDir::setCurrent(m_dir.path());
+    // The search window reads the nationality list from the working folder at
+    // start-up and reports a missing one; an empty list keeps start-up quiet.
+    // Tests of the list write their own or remove this one.
+    QFile list(m_dir.filePath(u"diaspor.txt"_s));
+    if (!list.open(QIODevice::WriteOnly))
+        qFatal("cannot write the nationality list of the working folder");
 }
 
 WorkingFolder::~WorkingFolder()
