@@ -1,5 +1,6 @@
 // Figures of speed and memory, one line per measurement, for scripts to read.
 //   tarmelon_bench [--data=FOLDER] [--sizes=10000,100000,1000000] [--only=startup,...]
+#include "SearchBench.h"
 #include "StartupBench.h"
 
 #include <cstdio>
@@ -42,5 +43,7 @@ int main(int argc, char *argv[])
     const auto wanted = [&](const char *name) { return only.empty() || only.find(name) != std::string::npos; };
     if (wanted("startup"))
         runStartupBench(dataFolder, sizes);
+    if (wanted("search"))
+        runSearchBench(dataFolder, sizes);
     return 0;
 }
