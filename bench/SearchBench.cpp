@@ -47,7 +47,7 @@ void searchLine(const std::string &catalogueFile, int records)
         builtin.Db.exec("select count(*) from org where name like 'x';", nullptr, nullptr); // the file into the cache
         double builtinBest = 1e9;
         double oursBest = 1e9;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < 5; ++run) {
             builtinBest = std::min(builtinBest, searchSeconds(builtin));
             oursBest = std::min(oursBest, searchSeconds(ours));
         }
