@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
