@@ -35,6 +35,7 @@ bool createForms(const std::function<void(QWidget *)> &afterConstruction)
         runGuarded([] { Form1->FormCreate(); });
         construct(Form2, afterConstruction);
         construct(Form3, afterConstruction);
+        runGuarded([] { Form3->FormCreate(); });
         construct(Form4, afterConstruction);
         runGuarded([] { Form4->FormCreate(); });
         construct(Form5, afterConstruction);

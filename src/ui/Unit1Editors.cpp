@@ -1,12 +1,43 @@
 // The main window's commands that open the editing windows.
+#include "ui/Dialogs.h"
+#include "ui/ResultListModel.h"
+#include "ui/ShowWindow.h"
 #include "ui/Unit1.h"
+#include "ui/Unit3.h"
+
+using namespace Qt::StringLiterals;
 
 void TForm1::ToolButton1Click()
 {
+    const QString caption = u"Добавить запись"_s;
+    Form3->setWindowTitle(caption);
+    Form3->GroupBox1->setTitle(caption);
+    for (QLineEdit *edit : {Form3->Edit1, Form3->Edit2, Form3->Edit3, Form3->Edit4, Form3->Edit5})
+        edit->clear();
+    Form3->AddMode = 1;
+    showWindow(Form3);
 }
 
 void TForm1::ToolButton2Click()
 {
+    const std::optional<tarmelon::RecordId> id = selectedRecordId();
+    if (!id) {
+        Dialogs::warning(u"Выберите запись для изменения!"_s);
+        return;
+    }
+    const QString caption = u"Изменить запись"_s;
+    Form3->setWindowTitle(caption);
+    Form3->GroupBox1->setTitle(caption);
+    // The texts as the list shows them, a name edited in place included.
+    const int row = selectedRow();
+    const QList<QLineEdit *> edits{Form3->Edit1, Form3->Edit2, Form3->Edit3, Form3->Edit4, Form3->Edit5};
+    for (int column = 0; column < edits.size(); ++column)
+        edits[column]->setText(m_resultList->cellText(row, column));
+    // The editor keeps the record's id, so that OK changes this record whatever
+    // row is selected by then.
+    Form3->editRecord(*id, m_resultList->cellText(row, ResultListModel::CellCount - 1));
+    Form3->AddMode = 0;
+    showWindow(Form3);
 }
 
 void TForm1::N3Click()

@@ -1,6 +1,16 @@
 #include "ui/Unit3.h"
 
+#include "core/NationalityList.h"
+#include "core/ProgramFolder.h"
+#include "core/SqlLiteral.h"
+#include "ui/ComboItemHeight.h"
+#include "ui/Guarded.h"
 #include "ui/ToolWindow.h"
+#include "ui/Unit1.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
 
 TForm3 *Form3 = nullptr;
 
@@ -9,4 +19,76 @@ TForm3::TForm3(QWidget *parent)
 {
     setupUi(this);
     setUpToolWindow(this, {625, 249}, {442, 195});
+    // The labels take the width of their texts in the window's font.
+    for (QLabel *label : {Label1, Label2, Label3, Label4, Label5, Label6})
+        label->adjustSize();
+    setComboItemHeight(ComboBox1, 16);
+
+    connectGuarded(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
+    connectGuarded(SpeedButton2, &QToolButton::clicked, this, &TForm3::SpeedButton2Click);
+    // Only a choice of the user's own counts, by mouse, key or wheel; the Edit
+    // command's own selection of the record's nationality does not.
+    connect(ComboBox1, &QComboBox::activated, this, [this] { m_etnPicked = true; });
+}
+
+void TForm3::FormCreate()
+{
+    // The list comes from the program's folder, whatever folder the program
+    // was started in. A file that cannot be read leaves the list empty, and
+    // the failure is reported by whoever runs the creation.
+    ComboBox1->clear();
+    ComboBox1->addItems(tarmelon::readNationalityList(QDir(tarmelon::programFolder()).filePath(u"diaspor.txt"_s)));
+    ComboBox1->setCurrentIndex(0);
+}
+
+void TForm3::editRecord(tarmelon::RecordId id, const QString &etn)
+{
+    m_recordId = id;
+    m_recordEtn = etn;
+    m_etnPicked = false;
+    const int item = ComboBox1->findText(etn);
+    if (item >= 0)
+        ComboBox1->setCurrentIndex(item);
+}
+
+QString TForm3::nationalityToStore() const
+{
+    // An update keeps the record's own nationality unless the user chose one:
+    // the combo may still show the choice of an earlier record.
+    if (AddMode == 0 && !m_etnPicked)
+        return m_recordEtn;
+    return ComboBox1->currentText();
+}
+
+void TForm3::SpeedButton1Click()
+{
+    using tarmelon::sqlLiteral;
+    const QByteArray name = sqlLiteral(Edit1->text());
+    const QByteArray type = sqlLiteral(Edit2->text());
+    const QByteArray director = sqlLiteral(Edit3->text());
+    const QByteArray city = sqlLiteral(Edit4->text());
+    const QByteArray address = sqlLiteral(Edit5->text());
+    const QByteArray etn = sqlLiteral(nationalityToStore());
+
+    if (AddMode != 0) {
+        Form1->ExecSql("insert into org(name,type,director,city,address,etn) values(" + name + "," + type + ","
+                           + director + "," + city + "," + address + "," + etn + ");",
+                       0);
+    } else if (m_recordId) {
+        // The record the Edit command was given, whatever row is selected now.
+        Form1->ExecSql("update org set name=" + name + ",type=" + type + ",director=" + director + ",city=" + city
+                           + ",address=" + address + ",etn=" + etn + " where id=" + QByteArray::number(*m_recordId),
+                       0);
+    }
+    // The list shows every record again and the tree follows, whether or not
+    // the statement went through.
+    Form1->ClearResults();
+    Form1->ExecSql("Select * from org;", 0);
+    Form1->FillTree();
+    close();
+}
+
+void TForm3::SpeedButton2Click()
+{
+    close();
 }

@@ -1,5 +1,6 @@
 // Start-up: the five windows in their order, the catalogue opened or created,
 // every record listed, and failures reported without ending the program.
+#include "core/ProgramFolder.h"
 #include "support/Catalogue.h"
 #include "support/DialogRecorder.h"
 #include "ui/Forms.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -48,7 +50,8 @@ class StartupTest : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { destroyForms(); }
+    void init();
+    void cleanup();
 
     void firstStartCreatesAnEmptyCatalogue();
     void recordsAreListedInIdOrder();
@@ -58,7 +61,27 @@ private slots:
     void aWindowThatCannotBeConstructedEndsStartUp();
     void aFailingHandlerIsReportedAndTheProgramGoesOn();
     void closingTheMainWindowEndsTheRun();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_programFolder;
 };
+
+void StartupTest::init()
+{
+    // The record editor reads its nationality list from the program's folder:
+    // an empty list of our own keeps the build folder out of these tests.
+    m_programFolder = std::make_unique<QTemporaryDir>();
+    QFile list(m_programFolder->filePath(u"diaspor.txt"_s));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    tarmelon::setProgramFolder(m_programFolder->path());
+}
+
+void StartupTest::cleanup()
+{
+    destroyForms();
+    tarmelon::setProgramFolder({});
+    m_programFolder.reset();
+}
 
 void StartupTest::firstStartCreatesAnEmptyCatalogue()
 {

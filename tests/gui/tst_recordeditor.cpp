@@ -1,0 +1,627 @@
+// The record editor: the Add and Edit commands, storing through OK, the
+// nationality list from the program's folder, and the refresh after storing.
+#include "core/ProgramFolder.h"
+#include "support/Catalogue.h"
+#include "support/DialogRecorder.h"
+#include "support/StatementLog.h"
+#include "ui/Forms.h"
+#include "ui/ResultListModel.h"
+#include "ui/Unit1.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStringEncoder>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The nationality list as the program is delivered with it: one name a line,
+// in Windows-1251.
+void writeNationalityList(const QString &folder, const QStringList &names)
+{
+    QStringEncoder toWindows1251("windows-1251");
+    QVERIFY(toWindows1251.isValid());
+    QFile file(QDir(folder).filePath(u"diaspor.txt"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (const QString &name : names)
+        file.write(QByteArray(toWindows1251(name)) + "\r\n");
+}
+
+const QStringList nationalities{u"армяне"_s, u"татары"_s, u"греки"_s};
+
+QStringList listedRows()
+{
+    QStringList rows;
+    const ResultListModel *model = Form1->resultList();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells{QString::number(Form1->Ids.at(static_cast<std::size_t>(row)))};
+        for (int column = 0; column < ResultListModel::CellCount; ++column)
+            cells.append(model->cellText(row, column));
+        rows.append(cells.join(u'|'));
+    }
+    return rows;
+}
+
+QStringList treeCities()
+{
+    QStringList cities;
+    for (int i = 0; i < Form1->TreeView1->topLevelItemCount(); ++i)
+        cities.append(Form1->TreeView1->topLevelItem(i)->text(0));
+    return cities;
+}
+
+void fillEditor(const QStringList &values)
+{
+    const QList<QLineEdit *> edits{Form3->Edit1, Form3->Edit2, Form3->Edit3, Form3->Edit4, Form3->Edit5};
+    for (int i = 0; i < edits.size(); ++i)
+        edits[i]->setText(values.value(i));
+}
+
+QStringList editorTexts()
+{
+    return {Form3->Edit1->text(), Form3->Edit2->text(), Form3->Edit3->text(), Form3->Edit4->text(),
+            Form3->Edit5->text()};
+}
+
+// What the user does: a click on an item of the drop-down list.
+void pickNationality(const QString &name)
+{
+    const int item = Form3->ComboBox1->findText(name);
+    QVERIFY2(item >= 0, qPrintable(name));
+    Form3->ComboBox1->setCurrentIndex(item);
+    emit Form3->ComboBox1->activated(item);
+}
+
+// The widget that Tab moves the focus to from the given one.
+QWidget *nextTabStop(QWidget *widget)
+{
+    QWidget *next = widget->nextInFocusChain();
+    while (next != widget && (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled()))
+        next = next->nextInFocusChain();
+    return next;
+}
+
+} // namespace
+
+class RecordEditorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void layout();
+    void theListComesFromTheProgramFolder();
+    void aMissingListIsReportedWithItsFullPath();
+    void addOpensAnEmptyEditor();
+    void editCopiesTheRowAsListed();
+    void editWithoutASelectionOnlyWarns();
+    void theLastOpeningCommandDecides_data();
+    void theLastOpeningCommandDecides();
+    void okUpdatesTheRecordTheEditCommandWasGiven_data();
+    void okUpdatesTheRecordTheEditCommandWasGiven();
+    void theNationalityOfAnUpdate_data();
+    void theNationalityOfAnUpdate();
+    void addTakesTheCurrentNationality();
+    void anEmptyNationalityListStoresAnEmptyNationality_data();
+    void anEmptyNationalityListStoresAnEmptyNationality();
+    void valuesAreStoredWhole_data();
+    void valuesAreStoredWhole();
+    void okRefreshesTheMainWindowWhateverTheOutcome_data();
+    void okRefreshesTheMainWindowWhateverTheOutcome();
+    void cancelAndTheCloseBoxStoreNothing_data();
+    void cancelAndTheCloseBoxStoreNothing();
+    void theHiddenMenuCommandsOpenTheEditor();
+    void closingTheMainWindowEndsTheRunWithTheEditorShown();
+
+private:
+    std::unique_ptr<WorkingFolder> m_folder;
+    std::unique_ptr<QTemporaryDir> m_programFolder;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+    QList<qint64> m_ids;
+
+    void start(const QStringList &nationalityList = nationalities);
+    std::vector<QStringList> stored();
+    QString storedRecord(qint64 id);
+};
+
+void RecordEditorTest::init()
+{
+    m_folder = std::make_unique<WorkingFolder>();
+    m_programFolder = std::make_unique<QTemporaryDir>();
+    tarmelon::setProgramFolder(m_programFolder->path());
+    CatalogueFile file(m_folder->filePath(u"database.db"_s));
+    file.createOrgTable();
+    m_ids = {
+        file.insert({u"Союз армян"_s, u"Общество"_s, u"Петров"_s, u"Москва"_s, u"ул. Мира, 1"_s, u"армяне"_s}),
+        file.insert({u"Центр"_s, u"Клуб"_s, u"Иванов"_s, u"Казань"_s, u"ул. Баумана, 2"_s, u"татары"_s}),
+        file.insert({u"Дом дружбы"_s, u"Фонд"_s, u"Сидоров"_s, u"Уфа"_s, u"пр. Октября, 3"_s, u"ассирийцы"_s}),
+    };
+    m_dialogs = std::make_unique<DialogRecorder>();
+}
+
+void RecordEditorTest::cleanup()
+{
+    destroyForms();
+    m_dialogs.reset();
+    tarmelon::setProgramFolder({});
+    m_programFolder.reset();
+    m_folder.reset();
+}
+
+void RecordEditorTest::start(const QStringList &nationalityList)
+{
+    writeNationalityList(m_programFolder->path(), nationalityList);
+    QVERIFY(createForms());
+}
+
+std::vector<QStringList> RecordEditorTest::stored()
+{
+    CatalogueFile file(m_folder->filePath(u"database.db"_s));
+    return file.rows("select id, name, type, director, city, address, etn from org order by id;");
+}
+
+QString RecordEditorTest::storedRecord(qint64 id)
+{
+    for (const QStringList &row : stored()) {
+        if (row.first() == QString::number(id))
+            return row.mid(1).join(u'|');
+    }
+    return u"<missing>"_s;
+}
+
+void RecordEditorTest::layout()
+{
+    start();
+    QVERIFY(!Form3->isVisible());
+    QVERIFY(Form3->parentWidget() == nullptr);
+    QVERIFY(Form3->windowFlags() & Qt::Tool);
+    QVERIFY(Form3->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(Form3->size(), QSize(442, 195));
+    QCOMPARE(Form3->pos(), QPoint(625, 249));
+    QCOMPARE(Form3->AddMode, 0);
+    QCOMPARE(Form3->GroupBox1->geometry(), QRect(0, 0, 441, 153));
+
+    const QList<QLineEdit *> edits{Form3->Edit1, Form3->Edit2, Form3->Edit3, Form3->Edit4, Form3->Edit5};
+    const QList<QLabel *> labels{Form3->Label1, Form3->Label2, Form3->Label3, Form3->Label4, Form3->Label5, Form3->Label6};
+    const QStringList captions{u"Наименование:"_s, u"Тип:"_s, u"Председатель:"_s, u"Город:"_s, u"Адрес:"_s, u"Народность:"_s};
+    for (int i = 0; i < labels.size(); ++i) {
+        QCOMPARE(labels[i]->text(), captions[i]);
+        QCOMPARE(labels[i]->pos(), QPoint(8, 16 + 24 * i));
+        // The label's text fits left of its field.
+        QVERIFY2(labels[i]->x() + labels[i]->sizeHint().width() <= 96, qPrintable(captions[i]));
+        QCOMPARE(labels[i]->buddy(), i < edits.size() ? static_cast<QWidget *>(edits[i]) : Form3->ComboBox1);
+    }
+    for (int i = 0; i < edits.size(); ++i) {
+        QCOMPARE(edits[i]->geometry(), QRect(96, 8 + 24 * i, 337, 21));
+        QVERIFY(edits[i]->maxLength() > 1'000'000);
+    }
+    QCOMPARE(Form3->ComboBox1->geometry(), QRect(96, 128, 337, 22));
+    QVERIFY(!Form3->ComboBox1->isEditable());
+    Form3->ComboBox1->addItem(u"армяне"_s);
+    QCOMPARE(Form3->ComboBox1->view()->sizeHintForRow(0), 16);
+
+    const QList<QToolButton *> buttons{Form3->SpeedButton1, Form3->SpeedButton2};
+    const QStringList texts{u"ОК"_s, u"Отмена"_s};
+    for (int i = 0; i < buttons.size(); ++i) {
+        QCOMPARE(buttons[i]->geometry(), QRect(248 + 96 * i, 160, 89, 33));
+        QCOMPARE(buttons[i]->text(), texts[i]);
+        QVERIFY(!buttons[i]->icon().isNull());
+        QCOMPARE(buttons[i]->focusPolicy(), Qt::NoFocus);
+    }
+    QCOMPARE(u"ОК"_s, QString(u"\u041E\u041A"_s)); // Cyrillic О and К
+
+    // Tab goes through the six fields in order.
+    const QList<QWidget *> chain{Form3->Edit1, Form3->Edit2, Form3->Edit3, Form3->Edit4, Form3->Edit5, Form3->ComboBox1};
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        QCOMPARE(nextTabStop(chain[i]), chain[i + 1]);
+}
+
+void RecordEditorTest::theListComesFromTheProgramFolder()
+{
+    // The working folder holds a list of its own: the search window's.
+    writeNationalityList(m_folder->path(), {u"чуваши"_s, u"мордва"_s});
+    start();
+    QVERIFY(m_dialogs->boxes.isEmpty());
+    QStringList items;
+    for (int i = 0; i < Form3->ComboBox1->count(); ++i)
+        items.append(Form3->ComboBox1->itemText(i));
+    QCOMPARE(items, nationalities);
+    QCOMPARE(Form3->ComboBox1->currentIndex(), 0);
+    // The search window reads the same name from the working folder.
+    items.clear();
+    for (int i = 0; i < Form4->ComboBox1->count(); ++i)
+        items.append(Form4->ComboBox1->itemText(i));
+    QCOMPARE(items, (QStringList{u"чуваши"_s, u"мордва"_s}));
+}
+
+void RecordEditorTest::aMissingListIsReportedWithItsFullPath()
+{
+    QVERIFY(createForms());
+    const QString path = QDir(m_programFolder->path()).filePath(u"diaspor.txt"_s);
+    const QString report = u"report|"_s + Dialogs::applicationTitle() + u"|Cannot open file "_s + path + u'.';
+    QCOMPARE(m_dialogs->lines().first(), report);
+    QCOMPARE(Form3->ComboBox1->count(), 0);
+    QCOMPARE(Form3->ComboBox1->currentIndex(), -1);
+    QVERIFY(Form1 && Form4 && Form5);
+}
+
+void RecordEditorTest::addOpensAnEmptyEditor()
+{
+    start();
+    Form1->ListView1->selectRow(1);
+    Form1->ToolButton2Click();
+    Form1->ToolButton1Click();
+    QVERIFY(Form3->isVisible());
+    QCOMPARE(Form3->windowTitle(), u"Добавить запись"_s);
+    QCOMPARE(Form3->GroupBox1->title(), u"Добавить запись"_s);
+    QCOMPARE(editorTexts(), QStringList(5));
+    QCOMPARE(Form3->AddMode, 1);
+    // Add while open: emptied again, still one window.
+    fillEditor({u"x"_s, u"y"_s});
+    Form1->ToolButton1Click();
+    QCOMPARE(editorTexts(), QStringList(5));
+    QVERIFY(Form3->isVisible());
+    QVERIFY(Form1->isEnabled());
+}
+
+void RecordEditorTest::editCopiesTheRowAsListed()
+{
+    {
+        CatalogueFile file(m_folder->filePath(u"database.db"_s));
+        file.insert({u"Пустой"_s});
+    }
+    start();
+    // A name edited in place, never stored, is what the editor receives.
+    ResultListModel *model = Form1->resultList();
+    QVERIFY(model->setData(model->index(1, 0), u"Центр (правка)"_s));
+    Form1->ListView1->selectRow(1);
+    Form1->ToolButton2Click();
+    QVERIFY(Form3->isVisible());
+    QCOMPARE(Form3->windowTitle(), u"Изменить запись"_s);
+    QCOMPARE(Form3->GroupBox1->title(), u"Изменить запись"_s);
+    QCOMPARE(Form3->AddMode, 0);
+    QCOMPARE(editorTexts(),
+             (QStringList{u"Центр (правка)"_s, u"Клуб"_s, u"Иванов"_s, u"Казань"_s, u"ул. Баумана, 2"_s}));
+    Form3->SpeedButton1->click();
+    QCOMPARE(storedRecord(m_ids[1]), u"Центр (правка)|Клуб|Иванов|Казань|ул. Баумана, 2|татары"_s);
+
+    // NULL fields arrive as empty texts.
+    Form1->ListView1->selectRow(3);
+    Form1->ToolButton2Click();
+    QCOMPARE(editorTexts(), (QStringList{u"Пустой"_s, {}, {}, {}, {}}));
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+void RecordEditorTest::editWithoutASelectionOnlyWarns()
+{
+    start();
+    Form1->ToolButton1Click();
+    fillEditor({u"начато"_s});
+    Form1->ToolButton2Click();
+    QCOMPARE(m_dialogs->lines(), QStringList{u"warning|Внимание!|Выберите запись для изменения!"_s});
+    QCOMPARE(Form3->AddMode, 1);
+    QCOMPARE(Form3->windowTitle(), u"Добавить запись"_s);
+    QCOMPARE(Form3->Edit1->text(), u"начато"_s);
+}
+
+void RecordEditorTest::theLastOpeningCommandDecides_data()
+{
+    QTest::addColumn<bool>("editLast");
+    QTest::newRow("add, then edit: updates") << true;
+    QTest::newRow("edit, then add: inserts") << false;
+}
+
+void RecordEditorTest::theLastOpeningCommandDecides()
+{
+    QFETCH(bool, editLast);
+    start();
+    Form1->ListView1->selectRow(0);
+    if (editLast) {
+        Form1->ToolButton1Click();
+        Form1->ToolButton2Click();
+    } else {
+        Form1->ToolButton2Click();
+        Form1->ToolButton1Click();
+    }
+    fillEditor({u"Новое"_s, u"Тип"_s, u"Глава"_s, u"Город"_s, u"Адрес"_s});
+    StatementLog log(Form1->Db.handle());
+    Form3->SpeedButton1->click();
+    const QString etn = editLast ? u"армяне"_s : Form3->ComboBox1->currentText();
+    if (editLast) {
+        QCOMPARE(log.statements.first(),
+                 u"update org set name='Новое',type='Тип',director='Глава',city='Город',address='Адрес',etn='армяне' where id="_s
+                     + QString::number(m_ids[0]));
+        QCOMPARE(stored().size(), std::size_t(3));
+        QCOMPARE(storedRecord(m_ids[0]), u"Новое|Тип|Глава|Город|Адрес|армяне"_s);
+    } else {
+        QCOMPARE(log.statements.first(),
+                 u"insert into org(name,type,director,city,address,etn) values('Новое','Тип','Глава','Город','Адрес','"_s
+                     + etn + u"');"_s);
+        QCOMPARE(stored().size(), std::size_t(4));
+        QCOMPARE(stored().back().mid(1).join(u'|'), u"Новое|Тип|Глава|Город|Адрес|"_s + etn);
+        QCOMPARE(storedRecord(m_ids[0]), u"Союз армян|Общество|Петров|Москва|ул. Мира, 1|армяне"_s);
+    }
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+void RecordEditorTest::okUpdatesTheRecordTheEditCommandWasGiven_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("another row selected") << u"select"_s;
+    QTest::newRow("selection cleared") << u"clear"_s;
+    QTest::newRow("list refilled by a search") << u"search"_s;
+    QTest::newRow("list emptied") << u"empty"_s;
+}
+
+void RecordEditorTest::okUpdatesTheRecordTheEditCommandWasGiven()
+{
+    QFETCH(QString, meanwhile);
+    start();
+    Form1->ListView1->selectRow(0);
+    Form1->ToolButton2Click();
+    fillEditor({u"A изменён"_s, u"Тип"_s, u"Глава"_s, u"Город"_s, u"Адрес"_s});
+    if (meanwhile == u"select"_s) {
+        Form1->ListView1->selectRow(1);
+    } else if (meanwhile == u"clear"_s) {
+        Form1->ListView1->clearSelection();
+    } else {
+        Form1->ClearResults();
+        if (meanwhile == u"search"_s) {
+            Form1->ExecSql("select * from org where city like '%Уфа%';", 0);
+            Form1->ListView1->selectRow(0);
+        }
+    }
+    Form3->SpeedButton1->click();
+    QCOMPARE(storedRecord(m_ids[0]), u"A изменён|Тип|Глава|Город|Адрес|армяне"_s);
+    QCOMPARE(storedRecord(m_ids[1]), u"Центр|Клуб|Иванов|Казань|ул. Баумана, 2|татары"_s);
+    QCOMPARE(storedRecord(m_ids[2]), u"Дом дружбы|Фонд|Сидоров|Уфа|пр. Октября, 3|ассирийцы"_s);
+    QCOMPARE(stored().size(), std::size_t(3));
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+void RecordEditorTest::theNationalityOfAnUpdate_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("pick"); // empty: the combo is left alone
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("shownInCombo"); // as the Edit command leaves it
+    QTest::newRow("in the list, untouched") << 1 << QString() << u"татары"_s << u"татары"_s;
+    QTest::newRow("in the list, another picked") << 1 << u"греки"_s << u"греки"_s << u"татары"_s;
+    QTest::newRow("in the list, the same picked") << 1 << u"татары"_s << u"татары"_s << u"татары"_s;
+    QTest::newRow("not in the list, untouched") << 2 << QString() << u"ассирийцы"_s << u"греки"_s;
+    QTest::newRow("not in the list, one picked") << 2 << u"армяне"_s << u"армяне"_s << u"греки"_s;
+}
+
+void RecordEditorTest::theNationalityOfAnUpdate()
+{
+    QFETCH(int, row);
+    QFETCH(QString, pick);
+    QFETCH(QString, expected);
+    QFETCH(QString, shownInCombo);
+    start();
+    // An earlier use of the editor left another item chosen.
+    Form1->ToolButton1Click();
+    pickNationality(u"греки"_s);
+    Form3->SpeedButton2Click();
+
+    Form1->ListView1->selectRow(row);
+    Form1->ToolButton2Click();
+    QCOMPARE(Form3->ComboBox1->currentText(), shownInCombo);
+    if (!pick.isEmpty())
+        pickNationality(pick);
+    Form3->SpeedButton1->click();
+    QCOMPARE(stored().at(static_cast<std::size_t>(row)).last(), expected);
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+void RecordEditorTest::addTakesTheCurrentNationality()
+{
+    start();
+    Form1->ToolButton1Click();
+    QCOMPARE(Form3->ComboBox1->currentText(), u"армяне"_s);
+    fillEditor({u"Первое"_s});
+    Form3->SpeedButton1->click();
+    // The choice of an edit carries over to the next add.
+    Form1->ListView1->selectRow(0);
+    Form1->ToolButton2Click();
+    pickNationality(u"греки"_s);
+    Form3->SpeedButton2->click();
+    Form1->ToolButton1Click();
+    fillEditor({u"Второе"_s});
+    Form3->SpeedButton1->click();
+    const std::vector<QStringList> rows = stored();
+    QCOMPARE(rows.size(), std::size_t(5));
+    QCOMPARE(rows[3].mid(1).join(u'|'), u"Первое|||||армяне"_s);
+    QCOMPARE(rows[4].mid(1).join(u'|'), u"Второе|||||греки"_s);
+    QCOMPARE(rows[0].last(), u"армяне"_s);
+}
+
+void RecordEditorTest::anEmptyNationalityListStoresAnEmptyNationality_data()
+{
+    QTest::addColumn<bool>("listFile");
+    QTest::newRow("empty file") << true;
+    QTest::newRow("no file") << false;
+}
+
+void RecordEditorTest::anEmptyNationalityListStoresAnEmptyNationality()
+{
+    QFETCH(bool, listFile);
+    if (listFile)
+        start({});
+    else
+        QVERIFY(createForms());
+    m_dialogs->clear();
+    QCOMPARE(Form3->ComboBox1->count(), 0);
+    // All fields empty, on insert and on update; an update of a record that
+    // has a nationality keeps it.
+    Form1->ToolButton1Click();
+    Form3->SpeedButton1->click();
+    Form1->ListView1->selectRow(2);
+    Form1->ToolButton2Click();
+    fillEditor({});
+    Form3->SpeedButton1->click();
+    Form1->ListView1->selectRow(3);
+    Form1->ToolButton2Click();
+    Form3->SpeedButton1->click();
+    QCOMPARE(storedRecord(m_ids[2]), u"|||||ассирийцы"_s);
+    QCOMPARE(stored().back().mid(1).join(u'|'), u"|||||"_s);
+    QCOMPARE(stored().size(), std::size_t(4));
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+void RecordEditorTest::valuesAreStoredWhole_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("quotes") << u"O'Brien \"Клуб\" ''"_s;
+    QTest::newRow("statement") << u"'); drop table org; --"_s;
+    QTest::newRow("update tail") << u"' where id=1 or 1=1; --"_s;
+    QTest::newRow("outside Windows-1251") << u"Ἑλλάς • 中文 😀 ǅ"_s;
+    QTest::newRow("backslash and percent") << u"\\% _ \\'"_s;
+    QTest::newRow("very long") << QString(40'000, u'я');
+}
+
+void RecordEditorTest::valuesAreStoredWhole()
+{
+    QFETCH(QString, value);
+    start();
+    const QStringList values{value, value + u'1', value + u'2', value + u'3', value + u'4'};
+    Form1->ToolButton1Click();
+    fillEditor(values);
+    QCOMPARE(editorTexts(), values);
+    Form3->SpeedButton1->click();
+    Form1->ListView1->selectRow(1);
+    Form1->ToolButton2Click();
+    fillEditor(values);
+    Form3->SpeedButton1->click();
+    QVERIFY2(m_dialogs->boxes.isEmpty(), qPrintable(m_dialogs->lines().join(u'\n')));
+    const QString expected = values.join(u'|');
+    QCOMPARE(storedRecord(m_ids[1]), expected + u"|татары"_s);
+    QVERIFY(stored().back().mid(1).join(u'|').startsWith(expected + u'|'));
+    QCOMPARE(storedRecord(m_ids[0]), u"Союз армян|Общество|Петров|Москва|ул. Мира, 1|армяне"_s);
+    // Shown unchanged after the refresh.
+    const QStringList rows = listedRows();
+    QCOMPARE(rows.size(), 4);
+    QVERIFY(rows[1].startsWith(QString::number(m_ids[1]) + u'|' + expected + u'|'));
+    QVERIFY(rows[3].section(u'|', 1).startsWith(expected + u'|'));
+}
+
+void RecordEditorTest::okRefreshesTheMainWindowWhateverTheOutcome_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("insert") << true << false;
+    QTest::newRow("insert refused") << true << true;
+    QTest::newRow("update") << false << false;
+    QTest::newRow("update refused") << false << true;
+}
+
+void RecordEditorTest::okRefreshesTheMainWindowWhateverTheOutcome()
+{
+    QFETCH(bool, adding);
+    QFETCH(bool, refused);
+    if (refused) {
+        CatalogueFile file(m_folder->filePath(u"database.db"_s));
+        file.exec("create trigger no_insert before insert on org begin select raise(abort, 'записи не меняются'); end;"
+                  "create trigger no_update before update on org begin select raise(abort, 'записи не меняются'); end;");
+    }
+    start();
+    const bool treeBuilt = Form1->TreeView1->topLevelItemCount() > 0;
+    // The list narrowed to one record, as a search or the tree leaves it.
+    Form1->ClearResults();
+    Form1->ExecSql("select * from org where city='Казань';", 0);
+    Form1->ListView1->selectRow(0);
+    if (adding)
+        Form1->ToolButton1Click();
+    else
+        Form1->ToolButton2Click();
+    fillEditor({u"Новое"_s, u"Тип"_s, u"Глава"_s, u"Новгород"_s, u"Адрес"_s});
+    StatementLog log(Form1->Db.handle());
+    Form3->SpeedButton1->click();
+
+    QCOMPARE(log.statements.size() >= 2, true);
+    QCOMPARE(log.statements[1], u"Select * from org;"_s);
+    QVERIFY(!Form3->isVisible());
+    QCOMPARE(m_dialogs->lines(),
+             refused ? QStringList{u"plain|"_s + Dialogs::applicationTitle() + u"|записи не меняются"_s} : QStringList{});
+    const int expectedRows = adding && !refused ? 4 : 3;
+    QCOMPARE(Form1->resultList()->rowCount(), expectedRows);
+    QCOMPARE(Form1->Ids.size(), std::size_t(expectedRows));
+    if (treeBuilt)
+        QCOMPARE(treeCities().contains(u"Новгород"_s), !refused);
+}
+
+void RecordEditorTest::cancelAndTheCloseBoxStoreNothing_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Отмена") << false;
+    QTest::newRow("close box") << true;
+}
+
+void RecordEditorTest::cancelAndTheCloseBoxStoreNothing()
+{
+    QFETCH(bool, closeBox);
+    start();
+    const std::vector<QStringList> before = stored();
+    Form1->ListView1->selectRow(0);
+    Form1->ToolButton2Click();
+    fillEditor({u"не сохранять"_s});
+    StatementLog log(Form1->Db.handle());
+    if (closeBox)
+        QVERIFY(Form3->close());
+    else
+        Form3->SpeedButton2->click();
+    QVERIFY(!Form3->isVisible());
+    QVERIFY(log.statements.isEmpty());
+    QCOMPARE(stored(), before);
+    // Hiding resets nothing.
+    QCOMPARE(Form3->Edit1->text(), u"не сохранять"_s);
+    QCOMPARE(Form3->AddMode, 0);
+}
+
+void RecordEditorTest::theHiddenMenuCommandsOpenTheEditor()
+{
+    start();
+    Form1->N8->trigger();
+    QVERIFY(Form3->isVisible());
+    QCOMPARE(Form3->AddMode, 1);
+    Form3->SpeedButton2->click();
+    Form1->N9->trigger();
+    QCOMPARE(m_dialogs->lines(), QStringList{u"warning|Внимание!|Выберите запись для изменения!"_s});
+    Form1->ListView1->selectRow(0);
+    Form1->N9->trigger();
+    QVERIFY(Form3->isVisible());
+    QCOMPARE(Form3->AddMode, 0);
+    QCOMPARE(Form3->Edit1->text(), u"Союз армян"_s);
+}
+
+void RecordEditorTest::closingTheMainWindowEndsTheRunWithTheEditorShown()
+{
+    start();
+    QApplication::setQuitOnLastWindowClosed(false);
+    Form1->show();
+    Form4->show();
+    Form1->ToolButton1Click();
+    QVERIFY(Form3->isVisible());
+    QTimer::singleShot(0, Form1, [] { Form1->close(); });
+    QTimer failsafe;
+    failsafe.setSingleShot(true);
+    QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    failsafe.start(5000);
+    QCOMPARE(QApplication::exec(), 0);
+}
+
+QTEST_MAIN(RecordEditorTest)
+#include "tst_recordeditor.moc"
