@@ -6,6 +6,7 @@
 #include "ui/ShowWindow.h"
 #include "ui/InterfaceFont.h"
 #include "ui/ResultListModel.h"
+#include "ui/Unit2.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
 
@@ -51,6 +52,11 @@ TForm1::~TForm1() = default;
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    // While the reference-list editor has it disabled, the main window stays.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
     // The main window's close ends the program, whatever else is shown.
     event->accept();
     QCoreApplication::quit();
@@ -120,9 +126,16 @@ void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
         Dialogs::plainError(result.errorText);
 }
 
-int TForm1::OrgRowCallback(void *form, int columnCount, char **values, char ** /*names*/)
+int TForm1::OrgRowCallback(void *form, int columnCount, char **values, char **names)
 {
     auto *self = static_cast<TForm1 *>(form);
+    // Rows of a reference list go to the reference-list editor; the main list
+    // and Ids stay as they are.
+    if (self->ListTarget == 1) {
+        if (Form2 != nullptr)
+            Form2->appendEntry(columnCount, values, names);
+        return 0;
+    }
     // A row whose first column is no integer key cannot stand for a record: it is
     // left out, so that every listed row has its id and Ids stays in step.
     const std::optional<tarmelon::RecordId> id = columnCount > 0 ? tarmelon::parseRecordId(values[0])

@@ -3,9 +3,23 @@
 #include "ui/ResultListModel.h"
 #include "ui/ShowWindow.h"
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
 #include "ui/Unit3.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+void openReferenceList(quint8 kind, const QString &caption, const QString &groupCaption)
+{
+    Form2->setWindowTitle(caption);
+    Form2->GroupBox1->setTitle(groupCaption);
+    Form2->RefKind = kind;
+    Form2->FormShow();
+    showWindow(Form2);
+}
+
+} // namespace
 
 void TForm1::ToolButton1Click()
 {
@@ -42,12 +56,15 @@ void TForm1::ToolButton2Click()
 
 void TForm1::N3Click()
 {
+    openReferenceList(0, u"Города"_s, u"Города:"_s);
 }
 
 void TForm1::N4Click()
 {
+    openReferenceList(1, u"Категории"_s, u"Категории:"_s);
 }
 
 void TForm1::N5Click()
 {
+    openReferenceList(2, u"Народности"_s, u"Народности:"_s);
 }

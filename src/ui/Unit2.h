@@ -1,16 +1,57 @@
 #pragma once
 
+#include "core/RecordId.h"
 #include "ui_Unit2.h"
 
+#include <QByteArray>
 #include <QWidget>
 
-// the reference-list editor
+#include <optional>
+#include <vector>
+
+// The reference-list editor: cities, categories or nationalities, each kept in
+// a table of its own, to add to, rename and delete from. While it is shown the
+// main window is disabled.
 class TForm2 : public QWidget, public Ui::TForm2
 {
     Q_OBJECT
 
 public:
+    static constexpr int BrowsingHeight = 190;
+    static constexpr int EditingHeight = 274; // shows the editing group below the buttons
+
     explicit TForm2(QWidget *parent = nullptr);
+
+    // Run by the opening commands as they show the window (not on every show
+    // event of the window system): loads the chosen list, disables the main window.
+    void FormShow();
+    // The close box: enables the main window again; the window hides.
+    void FormClose();
+
+    void SpeedButton1Click(); // "Добавить": open the editing group for a new entry
+    void SpeedButton2Click(); // "Изменить": open the editing group on the selected entry
+    void SpeedButton3Click(); // "Удалить": delete the selected entry after asking
+    void SpeedButton4Click(); // "ОК": store the name, back to browsing
+    void SpeedButton5Click(); // "Отмена": back to browsing
+
+    // One row of a reference table, as the statement runner's row callback
+    // hands it on: its columns `id` and `name` are found by their names.
+    void appendEntry(int columnCount, char **values, char **names);
+
+    quint8 RefKind = 0;    // 0 cities, 1 categories, 2 nationalities; set by the opener
+    QByteArray RefTable;   // the table on show, set from RefKind at every FormShow
+    quint8 RefAddMode = 0; // 1: "ОК" adds an entry; 0: it renames the selected one
+    std::vector<tarmelon::RecordId> Ids; // one per row of ListView1, in row order
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void setEditing(bool editing);
+    void loadList();
+    int selectedRow() const;
+
+    std::optional<tarmelon::RecordId> m_renameId; // the entry whose name is being edited
 };
 
 extern TForm2 *Form2;

@@ -142,6 +142,8 @@ void RecordEditorTest::init()
     m_folder = std::make_unique<WorkingFolder>();
     m_programFolder = std::make_unique<QTemporaryDir>();
     tarmelon::setProgramFolder(m_programFolder->path());
+    // The working folder holds a list of its own: the search window's.
+    writeNationalityList(m_folder->path(), {u"чуваши"_s, u"мордва"_s});
     CatalogueFile file(m_folder->filePath(u"database.db"_s));
     file.createOrgTable();
     m_ids = {
@@ -231,8 +233,6 @@ void RecordEditorTest::layout()
 
 void RecordEditorTest::theListComesFromTheProgramFolder()
 {
-    // The working folder holds a list of its own: the search window's.
-    writeNationalityList(m_folder->path(), {u"чуваши"_s, u"мордва"_s});
     start();
     QVERIFY(m_dialogs->boxes.isEmpty());
     QStringList items;

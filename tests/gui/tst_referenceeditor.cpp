@@ -1,0 +1,492 @@
+// The reference-list editor: three lists from their own tables with their own
+// ids, add, rename and delete, and the main window disabled while it is shown.
+#include "core/ProgramFolder.h"
+#include "support/Catalogue.h"
+#include "support/DialogRecorder.h"
+#include "support/StatementLog.h"
+#include "ui/Forms.h"
+#include "ui/ResultListModel.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList listedRows()
+{
+    QStringList rows;
+    const ResultListModel *model = Form1->resultList();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells{QString::number(Form1->Ids.at(static_cast<std::size_t>(row)))};
+        for (int column = 0; column < ResultListModel::CellCount; ++column)
+            cells.append(model->cellText(row, column));
+        rows.append(cells.join(u'|'));
+    }
+    return rows;
+}
+
+// The editor's list as "id|name" lines, its ids taken from its own id list.
+QStringList entries()
+{
+    QStringList result;
+    const int rows = Form2->ListView1->rowCount();
+    if (static_cast<std::size_t>(rows) != Form2->Ids.size())
+        return {u"list and ids out of step"_s};
+    for (int row = 0; row < rows; ++row)
+        result.append(QString::number(Form2->Ids[static_cast<std::size_t>(row)]) + u'|'
+                      + Form2->ListView1->item(row, 0)->text());
+    return result;
+}
+
+bool browsing()
+{
+    return Form2->height() == TForm2::BrowsingHeight && !Form2->GroupBox2->isVisible()
+        && Form2->ListView1->isEnabled() && Form2->SpeedButton1->isEnabled() && Form2->SpeedButton2->isEnabled()
+        && Form2->SpeedButton3->isEnabled();
+}
+
+bool editing()
+{
+    return Form2->height() == TForm2::EditingHeight && Form2->GroupBox2->isVisible()
+        && !Form2->ListView1->isEnabled() && !Form2->SpeedButton1->isEnabled() && !Form2->SpeedButton2->isEnabled()
+        && !Form2->SpeedButton3->isEnabled();
+}
+
+QAction *opener(const QString &table)
+{
+    return table == u"city"_s ? Form1->N3 : table == u"cat"_s ? Form1->N4 : Form1->N5;
+}
+
+const QString warning = u"warning|Внимание!|"_s;
+
+} // namespace
+
+class ReferenceEditorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void layout();
+    void eachListLoadsFromItsOwnTable_data();
+    void eachListLoadsFromItsOwnTable();
+    void showingAgainLoadsTheListChosenLast();
+    void addStoresTheName_data();
+    void addStoresTheName();
+    void renameStoresTheNameOfTheEntryItShows_data();
+    void renameStoresTheNameOfTheEntryItShows();
+    void cancelStoresNothing();
+    void renameAndDeleteNeedASelection();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
+    void aCatalogueWithoutTheTables_data();
+    void aCatalogueWithoutTheTables();
+    void theMainWindowIsDisabledUntilTheWindowCloses_data();
+    void theMainWindowIsDisabledUntilTheWindowCloses();
+
+private:
+    std::unique_ptr<WorkingFolder> m_folder;
+    std::unique_ptr<QTemporaryDir> m_programFolder;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+    QStringList m_mainRows;
+
+    void start(bool withTables = true);
+    void open(const QString &table);
+    std::vector<QStringList> stored(const QString &table);
+};
+
+void ReferenceEditorTest::init()
+{
+    m_folder = std::make_unique<WorkingFolder>();
+    // An empty nationality list of the record editor's own keeps the build
+    // folder out of the way (the working folder comes with one).
+    m_programFolder = std::make_unique<QTemporaryDir>();
+    tarmelon::setProgramFolder(m_programFolder->path());
+    QFile list(m_programFolder->filePath(u"diaspor.txt"_s));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    m_dialogs = std::make_unique<DialogRecorder>();
+}
+
+void ReferenceEditorTest::cleanup()
+{
+    destroyForms();
+    m_dialogs.reset();
+    tarmelon::setProgramFolder({});
+    m_programFolder.reset();
+    m_folder.reset();
+}
+
+void ReferenceEditorTest::start(bool withTables)
+{
+    {
+        CatalogueFile file(m_folder->filePath(u"database.db"_s));
+        file.createOrgTable();
+        file.insert({u"Союз армян"_s, u"Общество"_s, u"Петров"_s, u"Москва"_s, u"ул. Мира, 1"_s, u"армяне"_s});
+        file.insert({u"Центр"_s, u"Клуб"_s, u"Иванов"_s, u"Казань"_s, u"ул. Баумана, 2"_s, u"татары"_s});
+        if (withTables) {
+            // Keys that differ from the row numbers; the nationalities' columns
+            // in another order and spelling.
+            file.exec("create table city(id integer primary key autoincrement, name varchar(128));"
+                      "insert into city(id, name) values(10, 'Москва'), (20, 'Казань'), (35, 'Уфа');"
+                      "create table cat(id integer primary key autoincrement, name varchar(128));"
+                      "insert into cat(id, name) values(3, 'Общество'), (7, 'Клуб');"
+                      "create table dias(Name text, code text, ID integer primary key);"
+                      "insert into dias(ID, Name, code) values(100, 'армяне', 'hy'), (200, 'татары', 'tt');");
+        }
+    }
+    QVERIFY(createForms());
+    QVERIFY2(m_dialogs->boxes.isEmpty(), qPrintable(m_dialogs->lines().join(u'\n')));
+    m_mainRows = listedRows();
+    QCOMPARE(m_mainRows.size(), 2);
+}
+
+void ReferenceEditorTest::open(const QString &table)
+{
+    opener(table)->trigger();
+    QVERIFY(Form2->isVisible());
+}
+
+std::vector<QStringList> ReferenceEditorTest::stored(const QString &table)
+{
+    CatalogueFile file(m_folder->filePath(u"database.db"_s));
+    return file.rows("select id, name from " + table.toUtf8() + " order by id;");
+}
+
+void ReferenceEditorTest::layout()
+{
+    start();
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(Form2->parentWidget() == nullptr);
+    QVERIFY(Form2->windowFlags() & Qt::Tool);
+    QVERIFY(Form2->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(Form2->pos(), QPoint(596, 233));
+    QCOMPARE(Form2->size(), QSize(442, 190));
+    QCOMPARE(Form2->RefKind, 0);
+    QVERIFY(Form2->RefTable.isEmpty());
+    QCOMPARE(Form2->GroupBox1->geometry(), QRect(0, 0, 441, 145));
+    QCOMPARE(Form2->ListView1->geometry(), QRect(2, 15, 437, 128));
+    QCOMPARE(Form2->ListView1->columnCount(), 1);
+    QCOMPARE(Form2->ListView1->horizontalHeaderItem(0)->text(), u"Наименование:"_s);
+    QCOMPARE(Form2->ListView1->columnWidth(0), 400);
+    QVERIFY(Form2->ListView1->showGrid());
+    QCOMPARE(Form2->ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(Form2->ListView1->selectionMode(), QAbstractItemView::SingleSelection);
+    const QPalette palette = Form2->ListView1->palette();
+    QCOMPARE(palette.color(QPalette::Inactive, QPalette::Highlight), palette.color(QPalette::Active, QPalette::Highlight));
+    QCOMPARE(Form2->GroupBox2->geometry(), QRect(0, 192, 441, 81));
+    QVERIFY(Form2->GroupBox2->isHidden());
+    QCOMPARE(Form2->Label1->text(), u"Имя:"_s);
+    QCOMPARE(Form2->Label1->buddy(), Form2->Edit1);
+    QCOMPARE(Form2->Edit1->geometry(), QRect(40, 16, 393, 21));
+    QVERIFY(Form2->Edit1->maxLength() > 1'000'000);
+
+    const QList<QToolButton *> buttons{Form2->SpeedButton1, Form2->SpeedButton2, Form2->SpeedButton3,
+                                       Form2->SpeedButton4, Form2->SpeedButton5};
+    const QStringList texts{u"Добавить"_s, u"Изменить"_s, u"Удалить"_s, u"ОК"_s, u"Отмена"_s};
+    const QList<QRect> places{{128, 152, 97, 33}, {232, 152, 97, 33}, {336, 152, 97, 33},
+                              {232, 40, 97, 33}, {336, 40, 97, 33}};
+    for (int i = 0; i < buttons.size(); ++i) {
+        QCOMPARE(buttons[i]->text(), texts[i]);
+        QCOMPARE(buttons[i]->geometry(), places[i]);
+        QVERIFY(buttons[i]->icon().isNull());
+        QCOMPARE(buttons[i]->focusPolicy(), Qt::NoFocus);
+    }
+    QCOMPARE(Form2->SpeedButton4->parentWidget(), Form2->GroupBox2);
+}
+
+void ReferenceEditorTest::eachListLoadsFromItsOwnTable_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("cities") << u"city"_s << 0 << u"Города"_s
+                            << QStringList{u"10|Москва"_s, u"20|Казань"_s, u"35|Уфа"_s};
+    QTest::newRow("categories") << u"cat"_s << 1 << u"Категории"_s << QStringList{u"3|Общество"_s, u"7|Клуб"_s};
+    QTest::newRow("nationalities") << u"dias"_s << 2 << u"Народности"_s
+                                   << QStringList{u"100|армяне"_s, u"200|татары"_s};
+}
+
+void ReferenceEditorTest::eachListLoadsFromItsOwnTable()
+{
+    QFETCH(QString, table);
+    QFETCH(int, kind);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, expected);
+    start();
+    const std::vector<tarmelon::RecordId> mainIds = Form1->Ids;
+    Form1->ListView1->selectRow(1);
+    StatementLog log(Form1->Db.handle());
+    open(table);
+    QCOMPARE(log.statements, QStringList{u"select * from "_s + table + u';'});
+    QCOMPARE(Form2->windowTitle(), caption);
+    QCOMPARE(Form2->GroupBox1->title(), caption + u':');
+    QCOMPARE(Form2->RefKind, kind);
+    QCOMPARE(Form2->RefTable, table.toUtf8());
+    QCOMPARE(entries(), expected);
+    QVERIFY(browsing());
+    QVERIFY(!Form1->isEnabled());
+    QCOMPARE(Form1->ListTarget, 1);
+    // The main window's list, its ids and its selection stay as they were.
+    QCOMPARE(listedRows(), m_mainRows);
+    QCOMPARE(Form1->Ids, mainIds);
+    QCOMPARE(Form1->selectedRow(), 1);
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+void ReferenceEditorTest::showingAgainLoadsTheListChosenLast()
+{
+    start();
+    open(u"city"_s);
+    Form2->ListView1->selectRow(0);
+    Form2->SpeedButton1->click();
+    QVERIFY(Form2->close());
+    QVERIFY(Form1->isEnabled());
+    open(u"dias"_s);
+    QCOMPARE(Form2->RefTable, QByteArray("dias"));
+    QCOMPARE(entries(), (QStringList{u"100|армяне"_s, u"200|татары"_s}));
+    QVERIFY(browsing());
+    QCOMPARE(Form2->ListView1->selectionModel()->selectedRows().size(), 0);
+    QVERIFY(!Form1->isEnabled());
+}
+
+void ReferenceEditorTest::addStoresTheName_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("literal"); // as the statement writes it
+    QTest::newRow("Cyrillic") << u"city"_s << u"Новгород"_s << u"'Новгород'"_s;
+    QTest::newRow("empty") << u"cat"_s << QString() << u"''"_s;
+    QTest::newRow("quote") << u"dias"_s << u"д'Артаньяны"_s << u"'д''Артаньяны'"_s;
+    QTest::newRow("statement") << u"city"_s << u"'); drop table city; --"_s << u"'''); drop table city; --'"_s;
+    QTest::newRow("outside Windows-1251") << u"dias"_s << u"Ἕλληνες 😀"_s << u"'Ἕλληνες 😀'"_s;
+}
+
+void ReferenceEditorTest::addStoresTheName()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, name);
+    QFETCH(QString, literal);
+    start();
+    open(table);
+    const QStringList before = entries();
+    Form2->Edit1->setText(u"старое"_s);
+    Form2->SpeedButton1->click();
+    QCOMPARE(Form2->RefAddMode, 1);
+    QVERIFY(Form2->Edit1->text().isEmpty());
+    QCOMPARE(Form2->GroupBox2->title(), u"Добавить запись"_s);
+    QVERIFY(editing());
+    Form2->Edit1->setText(name);
+    StatementLog log(Form1->Db.handle());
+    Form2->SpeedButton4->click();
+    QCOMPARE(log.statements.value(0), u"insert into "_s + table + u"(name) values("_s + literal + u");"_s);
+    QCOMPARE(log.statements.value(1), u"select * from "_s + table + u';');
+    QVERIFY(browsing());
+    const std::vector<QStringList> rows = stored(table);
+    QCOMPARE(rows.back().last(), name);
+    QCOMPARE(entries(), before + QStringList{rows.back().join(u'|')});
+    QCOMPARE(listedRows(), m_mainRows);
+    QVERIFY(!Form1->isEnabled());
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+void ReferenceEditorTest::renameStoresTheNameOfTheEntryItShows_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("literal");
+    QTest::newRow("Cyrillic") << u"Великий Новгород"_s << u"'Великий Новгород'"_s;
+    QTest::newRow("empty") << QString() << u"''"_s;
+    QTest::newRow("statement") << u"x' where id=10; --"_s << u"'x'' where id=10; --'"_s;
+}
+
+void ReferenceEditorTest::renameStoresTheNameOfTheEntryItShows()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, literal);
+    start();
+    open(u"city"_s);
+    Form2->ListView1->selectRow(1);
+    Form2->SpeedButton2->click();
+    QCOMPARE(Form2->RefAddMode, 0);
+    QCOMPARE(Form2->Edit1->text(), u"Казань"_s);
+    QCOMPARE(Form2->GroupBox2->title(), u"Изменить запись"_s);
+    QVERIFY(editing());
+    Form2->Edit1->setText(name);
+    StatementLog log(Form1->Db.handle());
+    Form2->SpeedButton4->click();
+    QCOMPARE(log.statements.value(0), u"update city set name="_s + literal + u" where id=20;"_s);
+    QCOMPARE(stored(u"city"_s),
+             (std::vector<QStringList>{{u"10"_s, u"Москва"_s}, {u"20"_s, name}, {u"35"_s, u"Уфа"_s}}));
+    QCOMPARE(entries(), (QStringList{u"10|Москва"_s, u"20|"_s + name, u"35|Уфа"_s}));
+    QVERIFY(browsing());
+    QCOMPARE(listedRows(), m_mainRows);
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+void ReferenceEditorTest::cancelStoresNothing()
+{
+    start();
+    open(u"cat"_s);
+    Form2->ListView1->selectRow(0);
+    Form2->SpeedButton2->click();
+    Form2->Edit1->setText(u"не сохранять"_s);
+    StatementLog log(Form1->Db.handle());
+    Form2->SpeedButton5->click();
+    QVERIFY(browsing());
+    QVERIFY(log.statements.isEmpty());
+    QCOMPARE(Form2->Edit1->text(), u"не сохранять"_s);
+    QCOMPARE(Form2->RefAddMode, 0);
+    QCOMPARE(entries(), (QStringList{u"3|Общество"_s, u"7|Клуб"_s}));
+    QCOMPARE(Form2->ListView1->selectionModel()->selectedRows().value(0).row(), 0);
+    QVERIFY(!Form1->isEnabled());
+}
+
+void ReferenceEditorTest::renameAndDeleteNeedASelection()
+{
+    start();
+    open(u"city"_s);
+    StatementLog log(Form1->Db.handle());
+    Form2->SpeedButton2->click();
+    QVERIFY(browsing());
+    Form2->SpeedButton3->click();
+    QCOMPARE(m_dialogs->lines(),
+             (QStringList{warning + u"Выберите запись для изменения!"_s, warning + u"Выберите запись для удаления!"_s}));
+    QVERIFY(log.statements.isEmpty());
+    QVERIFY(browsing());
+    QCOMPARE(entries().size(), 3);
+}
+
+void ReferenceEditorTest::deleteAsksFirst_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+void ReferenceEditorTest::deleteAsksFirst()
+{
+    QFETCH(bool, yes);
+    start();
+    open(u"dias"_s);
+    Form2->ListView1->selectRow(1);
+    m_dialogs->answerNextQuestion(yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+    StatementLog log(Form1->Db.handle());
+    Form2->SpeedButton3->click();
+    QCOMPARE(m_dialogs->lines(), QStringList{u"question|Внимание!|Действительно удалить выбранную запись?"_s});
+    if (yes) {
+        QCOMPARE(log.statements, (QStringList{u"delete from dias where id=200;"_s, u"select * from dias;"_s}));
+        QCOMPARE(stored(u"dias"_s), (std::vector<QStringList>{{u"100"_s, u"армяне"_s}}));
+        QCOMPARE(entries(), QStringList{u"100|армяне"_s});
+    } else {
+        QVERIFY(log.statements.isEmpty());
+        QCOMPARE(stored(u"dias"_s).size(), std::size_t(2));
+        QCOMPARE(entries(), (QStringList{u"100|армяне"_s, u"200|татары"_s}));
+        QCOMPARE(Form2->ListView1->selectionModel()->selectedRows().value(0).row(), 1);
+    }
+    QVERIFY(browsing());
+    QCOMPARE(listedRows(), m_mainRows);
+}
+
+void ReferenceEditorTest::aCatalogueWithoutTheTables_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("cities") << u"city"_s;
+    QTest::newRow("categories") << u"cat"_s;
+    QTest::newRow("nationalities") << u"dias"_s;
+}
+
+void ReferenceEditorTest::aCatalogueWithoutTheTables()
+{
+    QFETCH(QString, table);
+    start(false);
+    const QString missing = u"plain|"_s + Dialogs::applicationTitle() + u"|no such table: "_s + table;
+    open(table);
+    QCOMPARE(m_dialogs->lines(), QStringList{missing});
+    QVERIFY(entries().isEmpty());
+    QVERIFY(browsing());
+    QVERIFY(!Form1->isEnabled());
+
+    // A failed add still returns to browsing and reloads.
+    m_dialogs->clear();
+    Form2->SpeedButton1->click();
+    Form2->Edit1->setText(u"Новое"_s);
+    Form2->SpeedButton4->click();
+    QCOMPARE(m_dialogs->lines(), (QStringList{missing, missing}));
+    QVERIFY(browsing());
+
+    // Rename and delete have nothing to act on.
+    m_dialogs->clear();
+    Form2->SpeedButton2->click();
+    Form2->SpeedButton3->click();
+    QCOMPARE(m_dialogs->lines(),
+             (QStringList{warning + u"Выберите запись для изменения!"_s, warning + u"Выберите запись для удаления!"_s}));
+    QCOMPARE(listedRows(), m_mainRows);
+    // Nothing creates the table.
+    CatalogueFile file(m_folder->filePath(u"database.db"_s));
+    QVERIFY(file.rows("select name from sqlite_master where name='" + table.toUtf8() + "';").empty());
+}
+
+void ReferenceEditorTest::theMainWindowIsDisabledUntilTheWindowCloses_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("browsing") << u"browsing"_s;
+    QTest::newRow("adding") << u"adding"_s;
+    QTest::newRow("renaming") << u"renaming"_s;
+}
+
+void ReferenceEditorTest::theMainWindowIsDisabledUntilTheWindowCloses()
+{
+    QFETCH(QString, state);
+    start();
+    QApplication::setQuitOnLastWindowClosed(false);
+    Form1->show();
+    QVERIFY(Form1->isEnabled());
+    open(u"city"_s);
+    QVERIFY(!Form1->isEnabled());
+    // The editor is a window of its own: disabling the main window leaves it usable.
+    QVERIFY(Form2->isEnabled() && Form2->ListView1->isEnabled());
+    if (state == u"adding"_s) {
+        Form2->SpeedButton1->click();
+    } else if (state == u"renaming"_s) {
+        Form2->ListView1->selectRow(0);
+        Form2->SpeedButton2->click();
+    }
+    QVERIFY(state == u"browsing"_s ? browsing() : editing());
+    QVERIFY(!Form1->isEnabled());
+    // The disabled main window refuses to close; the program goes on.
+    QVERIFY(!Form1->close());
+    QVERIFY(Form1->isVisible());
+
+    QVERIFY(Form2->close());
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(Form1->isEnabled());
+
+    // Shown again, the editor browses whatever state it was closed in.
+    open(u"city"_s);
+    QVERIFY(browsing());
+    QVERIFY(!Form1->isEnabled());
+    QVERIFY(Form2->close());
+
+    // Enabled again, the main window's close ends the run with status 0.
+    QTimer::singleShot(0, Form1, [] { Form1->close(); });
+    QTimer failsafe;
+    failsafe.setSingleShot(true);
+    QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    failsafe.start(5000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+QTEST_MAIN(ReferenceEditorTest)
+#include "tst_referenceeditor.moc"
