@@ -291,7 +291,8 @@ void ReferenceEditorTest::addStoresTheName()
     StatementLog log(Form1->Db.handle());
     Form2->SpeedButton4->click();
     QCOMPARE(log.statements.value(0), u"insert into "_s + table + u"(name) values("_s + literal + u");"_s);
-    QCOMPARE(log.statements.value(1), u"select * from "_s + table + u';');
+    // The tree is rebuilt in between; the reload comes last.
+    QCOMPARE(log.statements.last(), u"select * from "_s + table + u';');
     QVERIFY(browsing());
     const std::vector<QStringList> rows = stored(table);
     QCOMPARE(rows.back().last(), name);
