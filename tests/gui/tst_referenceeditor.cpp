@@ -82,6 +82,7 @@ private slots:
     void eachListLoadsFromItsOwnTable_data();
     void eachListLoadsFromItsOwnTable();
     void showingAgainLoadsTheListChosenLast();
+    void rowsWithoutAnIntegerKeyAreLeftOut();
     void addStoresTheName_data();
     void addStoresTheName();
     void renameStoresTheNameOfTheEntryItShows_data();
@@ -259,6 +260,22 @@ void ReferenceEditorTest::showingAgainLoadsTheListChosenLast()
     QVERIFY(browsing());
     QCOMPARE(Form2->ListView1->selectionModel()->selectedRows().size(), 0);
     QVERIFY(!Form1->isEnabled());
+}
+
+void ReferenceEditorTest::rowsWithoutAnIntegerKeyAreLeftOut()
+{
+    {
+        CatalogueFile file(m_folder->filePath(u"database.db"_s));
+        file.exec("create table cat(id text, name text);"
+                  "insert into cat values('x', 'буква'), ('5', 'пять'), (null, 'нет'), ('2.5', 'дробь'), (6, null);");
+    }
+    start(false);
+    open(u"cat"_s);
+    // Only rows that can be renamed and deleted by their key are listed, so
+    // that the list and its ids stay in step.
+    QCOMPARE(entries(), (QStringList{u"5|пять"_s, u"6|"_s}));
+    QCOMPARE(listedRows(), m_mainRows);
+    QVERIFY(m_dialogs->boxes.isEmpty());
 }
 
 void ReferenceEditorTest::addStoresTheName_data()
