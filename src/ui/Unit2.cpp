@@ -18,7 +18,7 @@ TForm2 *Form2 = nullptr;
 namespace {
 
 constexpr int ColumnWidth = 400;
-constexpr quint8 ListTarget = 1; // rows of this window's statements come here
+constexpr quint8 ReferenceListTarget = 1; // the rows of this window's statements come here
 
 QByteArray tableOf(quint8 kind)
 {
@@ -73,8 +73,8 @@ void TForm2::setEditing(bool editing)
     // Below the browsing height the group is out of sight; hidden, it is also
     // out of reach of the keyboard.
     GroupBox2->setVisible(editing);
-    for (QWidget *control : {static_cast<QWidget *>(ListView1), static_cast<QWidget *>(SpeedButton1),
-                             static_cast<QWidget *>(SpeedButton2), static_cast<QWidget *>(SpeedButton3)})
+    const QList<QWidget *> browsingControls{ListView1, SpeedButton1, SpeedButton2, SpeedButton3};
+    for (QWidget *control : browsingControls)
         control->setEnabled(!editing);
 }
 
@@ -82,7 +82,7 @@ void TForm2::loadList()
 {
     ListView1->setRowCount(0);
     Ids.clear();
-    Form1->ExecSql("select * from " + RefTable + ";", ListTarget);
+    Form1->ExecSql("select * from " + RefTable + ";", ReferenceListTarget);
 }
 
 void TForm2::appendEntry(int columnCount, char **values, char **names)
@@ -160,7 +160,7 @@ void TForm2::SpeedButton3Click()
         return;
     Form1->ExecSql("delete from " + RefTable + " where id=" + QByteArray::number(Ids.at(static_cast<std::size_t>(row)))
                        + ";",
-                   ListTarget);
+                   ReferenceListTarget);
     loadList();
 }
 
@@ -168,10 +168,10 @@ void TForm2::SpeedButton4Click()
 {
     const QByteArray name = tarmelon::sqlLiteral(Edit1->text());
     if (RefAddMode != 0)
-        Form1->ExecSql("insert into " + RefTable + "(name) values(" + name + ");", ListTarget);
+        Form1->ExecSql("insert into " + RefTable + "(name) values(" + name + ");", ReferenceListTarget);
     else if (m_renameId)
         Form1->ExecSql("update " + RefTable + " set name=" + name + " where id=" + QByteArray::number(*m_renameId) + ";",
-                       ListTarget);
+                       ReferenceListTarget);
     setEditing(false);
     Form1->FillTree();
     loadList();
