@@ -20,9 +20,6 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-constexpr int ClientWidth = 1015;
-constexpr int ClientHeight = 505; // below the menu bar
-constexpr int TreeWidth = 225;
 constexpr int ColumnWidth = 100;
 
 const QByteArray tableStatement =
@@ -39,13 +36,7 @@ TForm1::TForm1(QWidget *parent)
     setFont(interfaceFont());
     setUpResultList();
     connectHandlers();
-
-    Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({TreeWidth, ClientWidth - TreeWidth - Splitter1->handleWidth()});
-
-    resize(ClientWidth, ClientHeight + MainMenu1->sizeHint().height());
-    move(192, 124);
+    setUpLayout();
 }
 
 TForm1::~TForm1() = default;

@@ -26,8 +26,13 @@ public:
     // build the tree.
     void FormCreate();
 
-    // Rebuilds the city and type tree from the records.
+    // Rebuilds the city and type tree from the records: the cities, and under
+    // each city the types found in it. All nodes collapsed, none selected.
     void FillTree();
+    // The same tree built the slow way, one statement per city as the tree is
+    // defined; taken for an org table of a shape other than the program's own,
+    // and a yardstick for the one-pass build.
+    void FillTreeByCityStatements();
 
     // Handlers, each connected through the guard.
     void ToolButton1Click(); // add a record
@@ -69,7 +74,11 @@ protected:
 
 private:
     static int OrgRowCallback(void *form, int columnCount, char **values, char **names);
+    // Rows of the per-city statements: one city node, one type node.
+    static int CityRowCallback(void *form, int columnCount, char **values, char **names);
+    static int TypeRowCallback(void *form, int columnCount, char **values, char **names);
     void setUpResultList();
+    void setUpLayout();
     void connectHandlers();
 
     ResultListModel *m_resultList = nullptr;

@@ -1,10 +1,131 @@
 // The city and type tree of the main window.
 #include "ui/Unit1.h"
 
+#include "core/CityTypeGrouping.h"
+#include "core/DbText.h"
+#include "core/SqlLiteral.h"
+#include "ui/Dialogs.h"
+
+namespace {
+
+// The depth-first position (collapsed children counted) of the city node whose
+// type statement is running; the walk writes it before each type statement.
+int CurrentCityIndex = 0;
+
+// The node at CurrentCityIndex, found once per type statement rather than once
+// per row.
+struct
+{
+    int position = -1;
+    QTreeWidgetItem *node = nullptr;
+} currentCityNode;
+
+QTreeWidgetItem *nodeAtPosition(const QTreeWidget *tree, int position)
+{
+    for (int city = 0; city < tree->topLevelItemCount(); ++city) {
+        QTreeWidgetItem *node = tree->topLevelItem(city);
+        if (position == 0)
+            return node;
+        --position;
+        if (position < node->childCount())
+            return node->child(position);
+        position -= node->childCount();
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem *newNode(const QString &text)
+{
+    return new QTreeWidgetItem(QStringList{text});
+}
+
+} // namespace
+
 void TForm1::FillTree()
 {
+    // The one pass agrees with the per-city statements only on the program's own
+    // table; on any other, or if the pass fails, the statements themselves run
+    // and report what goes wrong.
+    tarmelon::CityTypeTree grouped;
+    if (!tarmelon::orgTableHasOwnShape(Db) || !tarmelon::groupCitiesAndTypes(Db, grouped).ok()) {
+        FillTreeByCityStatements();
+        return;
+    }
+    TreeView1->clear();
+    // Nodes are made apart from the view and handed over at once: a view told
+    // of each of several hundred thousand nodes on its own takes longer than
+    // the scan.
+    QList<QTreeWidgetItem *> cities;
+    cities.reserve(static_cast<qsizetype>(grouped.cities.size()));
+    for (const tarmelon::CityTypeTree::City &city : grouped.cities) {
+        QTreeWidgetItem *node = newNode(city.text);
+        if (city.typeList >= 0) {
+            const std::vector<QString> &types = grouped.typeLists[static_cast<std::size_t>(city.typeList)];
+            QList<QTreeWidgetItem *> children;
+            children.reserve(static_cast<qsizetype>(types.size()));
+            for (const QString &type : types)
+                children.append(newNode(type));
+            node->addChildren(children);
+        }
+        cities.append(node);
+    }
+    TreeView1->addTopLevelItems(cities);
+}
+
+void TForm1::FillTreeByCityStatements()
+{
+    TreeView1->clear();
+    tarmelon::Database::Result result = Db.exec("select distinct city from org;", &TForm1::CityRowCallback, this);
+    if (!result.ok())
+        Dialogs::plainError(result.errorText);
+
+    // The walk by position passes over the type nodes each statement adds.
+    int position = 0;
+    for (int city = 0; city < TreeView1->topLevelItemCount(); ++city) {
+        QTreeWidgetItem *node = TreeView1->topLevelItem(city);
+        CurrentCityIndex = position;
+        currentCityNode.position = -1;
+        result = Db.exec("select distinct type from org where city=" + tarmelon::sqlLiteral(node->text(0)) + ";",
+                         &TForm1::TypeRowCallback, this);
+        if (!result.ok())
+            Dialogs::plainError(result.errorText);
+        position += 1 + node->childCount();
+    }
+    currentCityNode = {};
+}
+
+int TForm1::CityRowCallback(void *form, int columnCount, char **values, char ** /*names*/)
+{
+    auto *self = static_cast<TForm1 *>(form);
+    self->TreeView1->addTopLevelItem(newNode(tarmelon::textFromDb(columnCount > 0 ? values[0] : nullptr)));
+    return 0;
+}
+
+int TForm1::TypeRowCallback(void *form, int columnCount, char **values, char ** /*names*/)
+{
+    auto *self = static_cast<TForm1 *>(form);
+    if (currentCityNode.position != CurrentCityIndex) {
+        currentCityNode.node = nodeAtPosition(self->TreeView1, CurrentCityIndex);
+        currentCityNode.position = CurrentCityIndex;
+    }
+    if (currentCityNode.node != nullptr)
+        currentCityNode.node->addChild(newNode(tarmelon::textFromDb(columnCount > 0 ? values[0] : nullptr)));
+    return 0;
 }
 
 void TForm1::TreeView1Click()
 {
+    // Without a selected node there is nothing to narrow to: the list stays.
+    const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
+    if (TreeView1->topLevelItemCount() == 0 || selected.isEmpty())
+        return;
+    const QTreeWidgetItem *node = selected.first();
+    const QTreeWidgetItem *city = node->parent();
+    // A top-level node is a city even when no type was found for it.
+    const QByteArray statement =
+        city == nullptr ? "select * from org where city=" + tarmelon::sqlLiteral(node->text(0)) + ";"
+                        : "select * from org where type=" + tarmelon::sqlLiteral(node->text(0))
+                              + " and city=" + tarmelon::sqlLiteral(city->text(0)) + ";";
+    ClearResults();
+    ExecSql(statement, 0);
 }

@@ -139,7 +139,9 @@ void StartupTest::anOrgTableOfAnotherShapeIsLeftAlone()
     }
     DialogRecorder dialogs;
     QVERIFY(createForms());
-    QVERIFY(dialogs.boxes.isEmpty());
+    // The table has no type column: the city's type statement fails.
+    QCOMPARE(dialogs.lines(), QStringList{u"plain|%1|no such column: type"_s.arg(Dialogs::applicationTitle())});
+    QCOMPARE(Form1->TreeView1->topLevelItemCount(), 1);
     // Columns are taken by position; the ones the row lacks stay empty.
     QCOMPARE(listedRows(), QStringList{u"7|Клуб|Уфа||||"_s});
     CatalogueFile file(folder.filePath(u"database.db"_s));
@@ -159,13 +161,13 @@ void StartupTest::aCatalogueThatCannotBeCreated()
     const bool created = createForms();
     QDir::setCurrent(previous);
     QVERIFY(created);
-    QCOMPARE(dialogs.boxes.size(), 4);
+    QCOMPARE(dialogs.boxes.size(), 5);
     QCOMPARE(dialogs.boxes[0].kind, Dialogs::Kind::PlainError);
     QCOMPARE(dialogs.boxes[0].text, u"unable to open database file"_s);
     QCOMPARE(dialogs.boxes[0].caption, Dialogs::applicationTitle());
-    // The table statement and the select are refused without a text of the
-    // engine's own: ours says what happened.
-    for (int i : {1, 2}) {
+    // The table statement, the select and the tree's city statement are refused
+    // without a text of the engine's own: ours says what happened.
+    for (int i : {1, 2, 3}) {
         QCOMPARE(dialogs.boxes[i].kind, Dialogs::Kind::PlainError);
         QCOMPARE(dialogs.boxes[i].text, u"Нет соединения с базой данных: запрос не выполнен."_s);
     }

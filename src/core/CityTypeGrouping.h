@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/Database.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace tarmelon {
+
+// The city and type tree worked out in one pass over the records.
+//
+// The tree is defined by one statement for the distinct cities and then, for
+// each city node, "select distinct type from org where city=<the node's text>;".
+// Run as they stand that is one scan of the table per city. The same nodes come
+// out of a single scan in storage order, grouped by first appearance:
+// - a city node stands for one distinct stored value (NULL, a text, a blob), and
+//   shows that value as text (NULL and malformed UTF-8 as empty text);
+// - its children are the distinct types of the rows whose city is the text
+//   equal, byte for byte, to the node's text: a NULL, blob or malformed city
+//   thus gets the types of another text (the empty one, or the same bytes as
+//   text), and nodes with equal texts get the same children.
+struct CityTypeTree
+{
+    struct City
+    {
+        QString text;
+        int typeList = -1; // index into typeLists; -1: no children
+    };
+    std::vector<City> cities;                  // in the order of the city statement
+    std::vector<std::vector<QString>> typeLists; // each in the order of its type statement
+};
+
+// Whether the org table is the one the program's table statement creates, with
+// nothing on it that could change how the per-city statements compare values
+// or in which order they deliver rows (an index, a collation, another column
+// type, another text encoding). Only then is the one pass known to agree.
+bool orgTableHasOwnShape(Database &db);
+
+// One scan of "select city, type from org;". A failure leaves the tree
+// incomplete and is returned: the caller then takes the per-city statements,
+// which report their own failures.
+Database::Result groupCitiesAndTypes(Database &db, CityTypeTree &tree);
+
+} // namespace tarmelon

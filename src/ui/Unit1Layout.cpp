@@ -1,0 +1,44 @@
+// The main window's layout beyond what its form holds: sizes that depend on the
+// style, and the commands that stay hidden for the whole run.
+#include "ui/Unit1.h"
+
+#include <QToolButton>
+
+namespace {
+
+constexpr int ClientWidth = 1015;
+constexpr int ClientHeight = 505; // below the menu bar
+constexpr int ToolBarHeight = 41;
+constexpr QSize ToolButtonSize{77, 36};
+constexpr int TreeWidth = 225;
+constexpr int StatusBarHeight = 19;
+
+} // namespace
+
+void TForm1::setUpLayout()
+{
+    // The buttons stand side by side from the left edge, each its own size;
+    // a hidden button has no widget shown and takes no room.
+    ToolBar1->setFixedHeight(ToolBarHeight);
+    ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
+    ToolBar1->layout()->setSpacing(0);
+    for (QAction *action : ToolBar1->actions()) {
+        if (QWidget *button = ToolBar1->widgetForAction(action))
+            button->setFixedSize(ToolButtonSize);
+    }
+
+    // Records can only be browsed: the menus of the editing commands stay
+    // hidden, their items reachable through their actions alone.
+    N2->menuAction()->setVisible(false);
+    N7->menuAction()->setVisible(false);
+
+    StatusBar1->setFixedHeight(StatusBarHeight);
+
+    // The tree keeps its width when the window is resized; the list takes the rest.
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({TreeWidth, ClientWidth - TreeWidth - Splitter1->handleWidth()});
+
+    resize(ClientWidth, ClientHeight + MainMenu1->sizeHint().height());
+    move(192, 124);
+}

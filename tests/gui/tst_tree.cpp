@@ -1,0 +1,320 @@
+// The city and type tree: the one-pass build gives exactly the nodes of the
+// per-city statements, and a click narrows the list to the node's records.
+#include "core/CityTypeGrouping.h"
+#include "support/Catalogue.h"
+#include "support/DialogRecorder.h"
+#include "ui/ResultListModel.h"
+#include "ui/Unit1.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The tree as text: a city per line, its types indented under it; every node
+// must be collapsed and unselected, and no node may have a third level.
+QStringList treeLines(const QTreeWidget *tree)
+{
+    QStringList lines;
+    for (int city = 0; city < tree->topLevelItemCount(); ++city) {
+        const QTreeWidgetItem *node = tree->topLevelItem(city);
+        if (node->isExpanded() || node->isSelected())
+            lines.append(u"!expanded or selected"_s);
+        lines.append(node->text(0));
+        for (int type = 0; type < node->childCount(); ++type) {
+            const QTreeWidgetItem *child = node->child(type);
+            if (child->childCount() != 0 || child->isSelected())
+                lines.append(u"!third level or selected"_s);
+            lines.append(u"  "_s + child->text(0));
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+class TreeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void treeIsAsTheCityStatementsGiveIt_data();
+    void treeIsAsTheCityStatementsGiveIt();
+    void treeAgreesWithTheCityStatementsOnMixedRecords();
+    void onlyTheProgramsOwnTableIsBuiltInOnePass_data();
+    void onlyTheProgramsOwnTableIsBuiltInOnePass();
+    void failingTypeStatementsAreEachShown();
+    void anUnusableConnectionIsShownOnce();
+    void rebuildDropsTheSelection();
+
+    void clickListsTheNodesRecords_data();
+    void clickListsTheNodesRecords();
+    void aMouseClickOnANodeNarrowsTheList();
+    void clickWithoutSelectedNodeChangesNothing();
+    void clickInAnEmptyTreeChangesNothing();
+
+private:
+    std::unique_ptr<WorkingFolder> m_folder;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<TForm1> m_form;
+
+    void exec(const QByteArray &statements);
+    QStringList listed() const;
+    QTreeWidgetItem *node(const QString &city, const QString &type = {}) const;
+};
+
+void TreeTest::init()
+{
+    m_folder = std::make_unique<WorkingFolder>();
+    m_dialogs = std::make_unique<DialogRecorder>();
+    m_form = std::make_unique<TForm1>();
+    m_form->FormCreate();
+}
+
+void TreeTest::cleanup()
+{
+    const QStringList boxes = m_dialogs->lines();
+    m_form.reset();
+    m_dialogs.reset();
+    m_folder.reset();
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
+}
+
+void TreeTest::exec(const QByteArray &statements)
+{
+    CatalogueFile(m_folder->filePath(u"database.db"_s)).exec(statements);
+}
+
+// The listed records as "id|name", with Ids and the list checked in step.
+QStringList TreeTest::listed() const
+{
+    const ResultListModel *model = m_form->resultList();
+    if (static_cast<std::size_t>(model->rowCount()) != m_form->Ids.size())
+        return {u"list and Ids out of step"_s};
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows.append(QString::number(m_form->Ids[static_cast<std::size_t>(row)]) + u'|' + model->cellText(row, 0));
+    return rows;
+}
+
+QTreeWidgetItem *TreeTest::node(const QString &city, const QString &type) const
+{
+    for (int index = 0; index < m_form->TreeView1->topLevelItemCount(); ++index) {
+        QTreeWidgetItem *cityNode = m_form->TreeView1->topLevelItem(index);
+        if (cityNode->text(0) != city)
+            continue;
+        if (type.isNull())
+            return cityNode;
+        for (int child = 0; child < cityNode->childCount(); ++child) {
+            if (cityNode->child(child)->text(0) == type)
+                return cityNode->child(child);
+        }
+    }
+    return nullptr;
+}
+
+void TreeTest::treeIsAsTheCityStatementsGiveIt_data()
+{
+    QTest::addColumn<QByteArray>("records"); // "(city, type)" value lists
+    QTest::addColumn<QStringList>("tree");
+
+    QTest::newRow("empty table") << QByteArray() << QStringList{};
+    QTest::newRow("order of first appearance, not sorted")
+        << QByteArray("('Уфа','Клуб'),('Казань','Центр'),('Уфа','Общество'),('Казань','Клуб'),('Уфа','Клуб')")
+        << QStringList{u"Уфа"_s, u"  Клуб"_s, u"  Общество"_s, u"Казань"_s, u"  Центр"_s, u"  Клуб"_s};
+    QTest::newRow("NULL city alone has no types") << QByteArray("(NULL,'Клуб')") << QStringList{u""_s};
+    // Both empty nodes run the statement for the empty text.
+    QTest::newRow("NULL and empty cities share the empty city's types")
+        << QByteArray("(NULL,'a'),('','b'),(NULL,'c'),('',NULL),('','b')")
+        << QStringList{u""_s, u"  b"_s, u"  "_s, u""_s, u"  b"_s, u"  "_s};
+    QTest::newRow("quotes in cities and types")
+        << QByteArray("('O''Brien','Клуб ''Дружба'''),('''','''')")
+        << QStringList{u"O'Brien"_s, u"  Клуб 'Дружба'"_s, u"'"_s, u"  '"_s};
+    QTest::newRow("a type named like a city stays a leaf")
+        << QByteArray("('Уфа','Казань'),('Казань','Клуб')")
+        << QStringList{u"Уфа"_s, u"  Казань"_s, u"Казань"_s, u"  Клуб"_s};
+    QTest::newRow("overlapping types") << QByteArray("('A','x'),('B','x'),('A','y'),('B','z'),('A','x')")
+                                       << QStringList{u"A"_s, u"  x"_s, u"  y"_s, u"B"_s, u"  x"_s, u"  z"_s};
+    QTest::newRow("letter case and blanks make other cities")
+        << QByteArray("('Москва','a'),('москва','b'),('Москва ','c')")
+        << QStringList{u"Москва"_s, u"  a"_s, u"москва"_s, u"  b"_s, u"Москва "_s, u"  c"_s};
+    // Windows-1251 bytes stored as text show as empty: the node asks for the
+    // empty city.
+    QTest::newRow("malformed city")
+        << QByteArray("(CAST(X'CEE1F9E5F1F2E2EE' AS TEXT),'t1'),('','t2')")
+        << QStringList{u""_s, u"  t2"_s, u""_s, u"  t2"_s};
+    QTest::newRow("blob city shows as its text and gets the text's types")
+        << QByteArray("(CAST('Уфа' AS BLOB),'t1'),('Уфа','t2')")
+        << QStringList{u"Уфа"_s, u"  t2"_s, u"Уфа"_s, u"  t2"_s};
+    QTest::newRow("NUL inside a city: the text up to it")
+        << QByteArray("('a'||char(0)||'b','t1'),('a'||char(0)||'c','t2'),('a','t3')")
+        << QStringList{u"a"_s, u"  t3"_s, u"a"_s, u"  t3"_s, u"a"_s, u"  t3"_s};
+    QTest::newRow("types told apart by storage class and hidden bytes")
+        << QByteArray("('A',NULL),('A',''),('A',CAST('x' AS BLOB)),('A','x'),('A','x'||char(0)||'1'),"
+                      "('A','x'||char(0)||'2'),('A',NULL),('A','x')")
+        << QStringList{u"A"_s, u"  "_s, u"  "_s, u"  x"_s, u"  x"_s, u"  x"_s, u"  x"_s};
+}
+
+void TreeTest::treeIsAsTheCityStatementsGiveIt()
+{
+    QFETCH(QByteArray, records);
+    QFETCH(QStringList, tree);
+    if (!records.isEmpty())
+        exec("insert into org(city, type) values" + records + ";");
+    QVERIFY(tarmelon::orgTableHasOwnShape(m_form->Db));
+
+    m_form->FillTree();
+    QCOMPARE(treeLines(m_form->TreeView1), tree);
+    m_form->FillTreeByCityStatements();
+    QCOMPARE(treeLines(m_form->TreeView1), tree);
+}
+
+void TreeTest::treeAgreesWithTheCityStatementsOnMixedRecords()
+{
+    const QList<QByteArray> cities{"NULL", "''", "'Уфа'", "'уфа'", "'O''Neil'", "CAST('Уфа' AS BLOB)",
+                                   "CAST(X'C0' AS TEXT)", "'Казань'", "'Тверь'", "'a'||char(0)||'b'"};
+    const QList<QByteArray> types{"NULL", "''", "'Клуб'", "'Центр'", "'Уфа'", "CAST('Клуб' AS BLOB)",
+                                  "'Общество'", "'Дом ''Мир'''", "'x'||char(0)||'y'"};
+    QRandomGenerator random(20261212);
+    QByteArray statements;
+    for (int record = 0; record < 3000; ++record) {
+        statements += "insert into org(name, city, type) values('r" + QByteArray::number(record) + "',"
+                      + cities[random.bounded(cities.size())] + "," + types[random.bounded(types.size())] + ");";
+    }
+    exec("begin;" + statements + "commit;");
+    m_form->FillTreeByCityStatements();
+    const QStringList expected = treeLines(m_form->TreeView1);
+    QCOMPARE(expected.size(), 10 + 10 * 9 - 9); // the city with a NUL inside asks for "a", which no record has
+    m_form->FillTree();
+    QCOMPARE(treeLines(m_form->TreeView1), expected);
+}
+
+void TreeTest::onlyTheProgramsOwnTableIsBuiltInOnePass_data()
+{
+    QTest::addColumn<QByteArray>("change");
+    QTest::addColumn<bool>("own");
+    QTest::newRow("as created") << QByteArray() << true;
+    QTest::newRow("index on city") << QByteArray("create index byCity on org(city);") << false;
+    QTest::newRow("trigger") << QByteArray("create trigger t after insert on org begin select 1; end;") << false;
+    QTest::newRow("other columns")
+        << QByteArray("drop table org; create table org(id integer primary key, name, city collate nocase, type);")
+        << false;
+    QTest::newRow("no org table") << QByteArray("drop table org;") << false;
+}
+
+void TreeTest::onlyTheProgramsOwnTableIsBuiltInOnePass()
+{
+    QFETCH(QByteArray, change);
+    QFETCH(bool, own);
+    if (!change.isEmpty())
+        exec(change);
+    QCOMPARE(tarmelon::orgTableHasOwnShape(m_form->Db), own);
+}
+
+void TreeTest::failingTypeStatementsAreEachShown()
+{
+    exec("drop table org; create table org(id integer primary key, name, city);"
+         "insert into org(name, city) values('a','Уфа'),('b','Казань'),('c','Уфа');");
+    m_form->FillTree();
+    QCOMPARE(treeLines(m_form->TreeView1), (QStringList{u"Уфа"_s, u"Казань"_s}));
+    QCOMPARE(m_dialogs->lines(), QStringList(2, u"plain|%1|no such column: type"_s.arg(Dialogs::applicationTitle())));
+    m_dialogs->clear();
+}
+
+void TreeTest::anUnusableConnectionIsShownOnce()
+{
+    TForm1 unopened; // its connection never opened: the engine refuses everything
+    unopened.FillTree();
+    QCOMPARE(unopened.TreeView1->topLevelItemCount(), 0);
+    QCOMPARE(m_dialogs->lines(),
+             QStringList{u"plain|%1|Нет соединения с базой данных: запрос не выполнен."_s.arg(Dialogs::applicationTitle())});
+    m_dialogs->clear();
+}
+
+void TreeTest::rebuildDropsTheSelection()
+{
+    exec("insert into org(city, type) values('Уфа','Клуб'),('Казань','Центр');");
+    m_form->FillTree();
+    m_form->TreeView1->expandAll();
+    m_form->TreeView1->setCurrentItem(node(u"Уфа"_s, u"Клуб"_s));
+    m_form->FillTree();
+    QCOMPARE(treeLines(m_form->TreeView1), (QStringList{u"Уфа"_s, u"  Клуб"_s, u"Казань"_s, u"  Центр"_s}));
+    QVERIFY(m_form->TreeView1->selectedItems().isEmpty());
+}
+
+void TreeTest::clickListsTheNodesRecords_data()
+{
+    QTest::addColumn<QString>("city");
+    QTest::addColumn<QString>("type"); // null: the city node itself
+    QTest::addColumn<QStringList>("records");
+    QTest::newRow("city") << u"Уфа"_s << QString() << QStringList{u"1|a"_s, u"3|c"_s, u"5|e"_s};
+    QTest::newRow("type in its city") << u"Уфа"_s << u"Клуб"_s << QStringList{u"1|a"_s, u"5|e"_s};
+    QTest::newRow("same type in another city") << u"Казань"_s << u"Клуб"_s << QStringList{u"2|b"_s};
+    QTest::newRow("quotes") << u"O'Neil"_s << u"Дом 'Мир'"_s << QStringList{u"6|f"_s};
+    QTest::newRow("empty type") << u"Казань"_s << u""_s << QStringList{u"4|d"_s};
+    // The NULL city's node asks for the empty city, which none has here.
+    QTest::newRow("city without types") << u""_s << QString() << QStringList{};
+}
+
+void TreeTest::clickListsTheNodesRecords()
+{
+    QFETCH(QString, city);
+    QFETCH(QString, type);
+    QFETCH(QStringList, records);
+    exec("insert into org(name, city, type) values('a','Уфа','Клуб'),('b','Казань','Клуб'),('c','Уфа','Центр'),"
+         "('d','Казань',''),('e','Уфа','Клуб'),('f','O''Neil','Дом ''Мир'''),('g',NULL,'Клуб'),"
+         "('h','уфа','Клуб');");
+    m_form->FillTree();
+    QTreeWidgetItem *clicked = node(city, type);
+    QVERIFY(clicked != nullptr);
+    m_form->TreeView1->setCurrentItem(clicked);
+    m_form->TreeView1Click();
+    QCOMPARE(listed(), records);
+    // A second click empties the list first: the same records, once.
+    m_form->TreeView1Click();
+    QCOMPARE(listed(), records);
+    QCOMPARE(m_form->TreeView1->currentItem(), clicked);
+    QVERIFY(clicked->isSelected());
+}
+
+void TreeTest::aMouseClickOnANodeNarrowsTheList()
+{
+    exec("insert into org(name, city, type) values('a','Уфа','Клуб'),('b','Казань','Клуб');");
+    m_form->FillTree();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QTreeWidget *tree = m_form->TreeView1;
+    const QRect place = tree->visualItemRect(node(u"Казань"_s));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
+    QCOMPARE(listed(), QStringList{u"2|b"_s});
+}
+
+void TreeTest::clickWithoutSelectedNodeChangesNothing()
+{
+    exec("insert into org(name, city, type) values('a','Уфа','Клуб'),('b','Казань','Клуб');");
+    m_form->FillTree();
+    m_form->ClearResults();
+    m_form->ExecSql("select * from org where name='b';", 0);
+    m_form->TreeView1Click();
+    QCOMPARE(listed(), QStringList{u"2|b"_s});
+}
+
+void TreeTest::clickInAnEmptyTreeChangesNothing()
+{
+    exec("insert into org(name) values('a');");
+    m_form->ClearResults();
+    m_form->ExecSql("select * from org;", 0);
+    exec("delete from org;");
+    m_form->FillTree();
+    QCOMPARE(m_form->TreeView1->topLevelItemCount(), 0);
+    m_form->TreeView1Click();
+    QCOMPARE(listed(), QStringList{u"1|a"_s});
+}
+
+QTEST_MAIN(TreeTest)
+#include "tst_tree.moc"
