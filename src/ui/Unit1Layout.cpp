@@ -34,6 +34,10 @@ void TForm1::setUpLayout()
 
     StatusBar1->setFixedHeight(StatusBarHeight);
 
+    // The list is made before the tree, which puts it first in the tab order
+    // (the form's own tab order does not hold in the splitter); the tree then
+    // moves to the left.
+    Splitter1->insertWidget(0, TreeView1);
     // The tree keeps its width when the window is resized; the list takes the rest.
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);

@@ -1,0 +1,335 @@
+// The main window: its layout, the list commands of the toolbar and the menu,
+// the end of the program and the about window.
+#include "core/ProgramFolder.h"
+#include "support/Catalogue.h"
+#include "support/DialogRecorder.h"
+#include "ui/Forms.h"
+#include "ui/ResultListModel.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList treeLines(const QTreeWidget *tree)
+{
+    QStringList lines;
+    for (int city = 0; city < tree->topLevelItemCount(); ++city) {
+        const QTreeWidgetItem *node = tree->topLevelItem(city);
+        lines.append(node->text(0));
+        for (int type = 0; type < node->childCount(); ++type)
+            lines.append(u"  "_s + node->child(type)->text(0));
+    }
+    return lines;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void deleteCommand_data();
+    void deleteCommand();
+    void showAllKeepsTheSelectedNode();
+
+    void toolbarShowsItsVisibleButtonsFromTheLeftEdge();
+    void menusAsTheWindowStarts();
+    void clientAreaAndResizing();
+
+    void exitEndsTheRunWithStatusZero_data();
+    void exitEndsTheRunWithStatusZero();
+
+    void aboutWindow();
+    void aboutWindowShownAgainStaysWhereItWasLeft();
+
+private:
+    std::unique_ptr<WorkingFolder> m_folder;
+    std::unique_ptr<QTemporaryDir> m_programFolder;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+
+    QStringList listed() const;
+    void narrowTo(const QString &city);
+};
+
+void MainWindowTest::init()
+{
+    m_folder = std::make_unique<WorkingFolder>();
+    // The record editor reads its nationality list from the program's folder:
+    // an empty list of our own keeps the build folder out of these tests.
+    m_programFolder = std::make_unique<QTemporaryDir>();
+    QFile list(m_programFolder->filePath(u"diaspor.txt"_s));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    tarmelon::setProgramFolder(m_programFolder->path());
+    {
+        CatalogueFile file(m_folder->filePath(u"database.db"_s));
+        file.createOrgTable();
+        file.exec("insert into org(name, type, city) values('a','Клуб','Уфа'),('b','Центр','Казань'),"
+                  "('c','Центр','Уфа'),('d','Клуб','Казань');");
+    }
+    m_dialogs = std::make_unique<DialogRecorder>();
+    QVERIFY(createForms());
+}
+
+void MainWindowTest::cleanup()
+{
+    destroyForms();
+    const QStringList boxes = m_dialogs->lines();
+    m_dialogs.reset();
+    tarmelon::setProgramFolder({});
+    m_programFolder.reset();
+    m_folder.reset();
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
+}
+
+QStringList MainWindowTest::listed() const
+{
+    const ResultListModel *model = Form1->resultList();
+    if (static_cast<std::size_t>(model->rowCount()) != Form1->Ids.size())
+        return {u"list and Ids out of step"_s};
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows.append(QString::number(Form1->Ids[static_cast<std::size_t>(row)]) + u'|' + model->cellText(row, 0));
+    return rows;
+}
+
+void MainWindowTest::narrowTo(const QString &city)
+{
+    const QList<QTreeWidgetItem *> found = Form1->TreeView1->findItems(city, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    Form1->TreeView1->setCurrentItem(found.first());
+    Form1->TreeView1Click();
+}
+
+void MainWindowTest::deleteCommand_data()
+{
+    QTest::addColumn<QString>("command"); // the hidden button, or the menu item that clicks it
+    QTest::addColumn<int>("row");         // selected row of the narrowed list; -1 none
+    QTest::addColumn<bool>("yes"); // the answer to the question
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("deleted");
+
+    const QString ask = u"question|Внимание!|Действительно удалить выбранную запись?"_s;
+    const QString none = u"warning|Внимание!|Выберите запись для удаления!"_s;
+    for (const QString &command : {u"ToolButton3"_s, u"N10"_s}) {
+        const QByteArray via = command.toUtf8();
+        QTest::addRow("%s, no row selected", via.constData()) << command << -1 << true
+                                                              << QStringList{none} << false;
+        QTest::addRow("%s, answered No", via.constData()) << command << 1 << false
+                                                          << QStringList{ask} << false;
+        QTest::addRow("%s, answered Yes", via.constData()) << command << 1 << true
+                                                           << QStringList{ask} << true;
+    }
+}
+
+void MainWindowTest::deleteCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(int, row);
+    QFETCH(bool, yes);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, deleted);
+
+    narrowTo(u"Уфа"_s);
+    QCOMPARE(listed(), (QStringList{u"1|a"_s, u"3|c"_s}));
+    if (row >= 0)
+        Form1->ListView1->selectRow(row);
+    const QStringList treeBefore = treeLines(Form1->TreeView1);
+    m_dialogs->answerNextQuestion(yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+
+    auto *action = Form1->findChild<QAction *>(command);
+    QVERIFY(action != nullptr);
+    action->trigger();
+
+    QCOMPARE(m_dialogs->lines(), boxes);
+    m_dialogs->clear();
+    CatalogueFile file(m_folder->filePath(u"database.db"_s));
+    if (deleted) {
+        QCOMPARE(file.rows("select id from org;"), (std::vector<QStringList>{{u"1"_s}, {u"2"_s}, {u"4"_s}}));
+        // Every record listed again; the tree rebuilt without the type that
+        // went with the record, nothing selected in it.
+        QCOMPARE(listed(), (QStringList{u"1|a"_s, u"2|b"_s, u"4|d"_s}));
+        QCOMPARE(treeLines(Form1->TreeView1),
+                 (QStringList{u"Уфа"_s, u"  Клуб"_s, u"Казань"_s, u"  Центр"_s, u"  Клуб"_s}));
+        QVERIFY(Form1->TreeView1->selectedItems().isEmpty());
+    } else {
+        QCOMPARE(file.rows("select count(*) from org;"), (std::vector<QStringList>{{u"4"_s}}));
+        QCOMPARE(listed(), (QStringList{u"1|a"_s, u"3|c"_s}));
+        QCOMPARE(Form1->selectedRow(), row);
+        QCOMPARE(treeLines(Form1->TreeView1), treeBefore);
+        QCOMPARE(Form1->TreeView1->selectedItems().size(), 1);
+        QCOMPARE(Form1->TreeView1->selectedItems().first()->text(0), u"Уфа"_s);
+    }
+}
+
+void MainWindowTest::showAllKeepsTheSelectedNode()
+{
+    narrowTo(u"Казань"_s);
+    QCOMPARE(listed(), (QStringList{u"2|b"_s, u"4|d"_s}));
+    Form1->ToolButton5->trigger();
+    QCOMPARE(listed(), (QStringList{u"1|a"_s, u"2|b"_s, u"3|c"_s, u"4|d"_s}));
+    QCOMPARE(Form1->TreeView1->selectedItems().size(), 1);
+    QCOMPARE(Form1->TreeView1->selectedItems().first()->text(0), u"Казань"_s);
+}
+
+void MainWindowTest::toolbarShowsItsVisibleButtonsFromTheLeftEdge()
+{
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QToolBar *bar = Form1->ToolBar1;
+    QCOMPARE(bar->height(), 41);
+    QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QCOMPARE(bar->y(), Form1->MainMenu1->height());
+    QCOMPARE(bar->actions(), (QList<QAction *>{Form1->ToolButton1, Form1->ToolButton2, Form1->ToolButton3,
+                                               Form1->ToolButton4, Form1->ToolButton5, Form1->ToolButton6}));
+    for (QAction *hidden : {Form1->ToolButton1, Form1->ToolButton2, Form1->ToolButton3})
+        QVERIFY(!bar->widgetForAction(hidden)->isVisible());
+    int left = 0;
+    const QStringList captions{u"Поиск"_s, u"Показать все"_s, u"Выход"_s};
+    const QList<QAction *> shown{Form1->ToolButton4, Form1->ToolButton5, Form1->ToolButton6};
+    for (int index = 0; index < shown.size(); ++index) {
+        QWidget *button = bar->widgetForAction(shown[index]);
+        QVERIFY(button->isVisible());
+        QCOMPARE(shown[index]->text(), captions[index]);
+        QVERIFY(!shown[index]->icon().isNull());
+        QCOMPARE(button->size(), QSize(77, 36));
+        QCOMPARE(button->x(), left);
+        left += 77;
+    }
+}
+
+void MainWindowTest::menusAsTheWindowStarts()
+{
+    QStringList shown;
+    for (QAction *menu : Form1->MainMenu1->actions()) {
+        if (menu->isVisible())
+            shown.append(menu->text());
+    }
+    QCOMPARE(shown, (QStringList{u"Файл"_s, u"Справка"_s}));
+    QCOMPARE(Form1->MainMenu1->actions(),
+             (QList<QAction *>{Form1->N1->menuAction(), Form1->N2->menuAction(), Form1->N7->menuAction(),
+                               Form1->N11->menuAction()}));
+    QCOMPARE(Form1->N7->actions(), (QList<QAction *>{Form1->N8, Form1->N9, Form1->N10}));
+    for (QAction *action : Form1->findChildren<QAction *>()) {
+        QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
+        QVERIFY2(!action->text().contains(u'&'), qPrintable(action->text()));
+    }
+    // The images are shared with the hidden buttons the items stand for.
+    QVERIFY(!Form1->N10->icon().isNull());
+    QVERIFY(!Form1->N6->icon().isNull());
+    QVERIFY(!Form1->windowIcon().isNull());
+}
+
+void MainWindowTest::clientAreaAndResizing()
+{
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    const int menuHeight = Form1->MainMenu1->height();
+    QCOMPARE(Form1->pos(), QPoint(192, 124));
+    QCOMPARE(Form1->size(), QSize(1015, 505 + menuHeight));
+    QCOMPARE(Form1->StatusBar1->height(), 19);
+    QVERIFY(Form1->StatusBar1->currentMessage().isEmpty());
+    QCOMPARE(Form1->TreeView1->geometry(), QRect(0, 0, 225, 445));
+    QCOMPARE(Form1->TreeView1->indentation(), 19);
+    QCOMPARE(Form1->Splitter1->handleWidth(), 3);
+    QCOMPARE(Form1->ListView1->size(), QSize(787, 445));
+    // In the tab order the list comes before the tree.
+    QWidgetList order;
+    for (QWidget *widget = Form1->nextInFocusChain(); widget != Form1; widget = widget->nextInFocusChain()) {
+        if (widget == Form1->ListView1 || widget == Form1->TreeView1)
+            order.append(widget);
+    }
+    QCOMPARE(order, (QWidgetList{Form1->ListView1, Form1->TreeView1}));
+
+    Form1->resize(1200, 700);
+    QTRY_COMPARE(Form1->ListView1->width(), 1200 - 225 - 3);
+    QCOMPARE(Form1->TreeView1->width(), 225);
+    QCOMPARE(Form1->ListView1->height(), 700 - menuHeight - 41 - 19);
+}
+
+void MainWindowTest::exitEndsTheRunWithStatusZero_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("toolbar") << u"ToolButton6"_s;
+    QTest::newRow("menu") << u"N6"_s;
+}
+
+void MainWindowTest::exitEndsTheRunWithStatusZero()
+{
+    QFETCH(QString, command);
+    for (QWidget *form : QList<QWidget *>{Form1, Form2, Form3, Form4, Form5})
+        form->show();
+    auto *action = Form1->findChild<QAction *>(command);
+    QVERIFY(action != nullptr);
+    QTimer::singleShot(0, action, &QAction::trigger);
+    QTimer failsafe;
+    failsafe.setSingleShot(true);
+    connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    failsafe.start(10000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(failsafe.isActive());
+    // Nothing was asked to close.
+    QVERIFY(Form1->isVisible());
+    QVERIFY(Form5->isVisible());
+}
+
+void MainWindowTest::aboutWindow()
+{
+    QVERIFY(!Form5->isVisible());
+    Form1->N12->trigger();
+    QVERIFY(Form5->isVisible());
+    QCOMPARE(Form5->windowTitle(), u"О программе"_s);
+    QVERIFY(Form5->windowFlags().testFlag(Qt::Tool));
+    QVERIFY(Form5->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(Form5->parentWidget() == nullptr);
+    QCOMPARE(Form5->size(), QSize(278, 125));
+    QCOMPARE(Form5->minimumSize(), Form5->maximumSize());
+    QCOMPARE(Form5->pos(), QPoint(456, 199));
+    QCOMPARE(Form5->Label1->text(), u"БД \"Тармелон\" v.1.0"_s);
+    QCOMPARE(Form5->Label1->geometry(), QRect(8, 8, 170, 18));
+    QVERIFY(Form5->Label2->text().contains(u"2026"_s));
+    QVERIFY(Form5->Label2->wordWrap());
+    QCOMPARE(Form5->Label2->geometry(), QRect(8, 32, 268, 36));
+    QCOMPARE(Form5->Button1->text(), u"ОК"_s);
+    QCOMPARE(Form5->Button1->geometry(), QRect(96, 80, 89, 41));
+    QTest::mouseClick(Form5->Button1, Qt::LeftButton);
+    QVERIFY(!Form5->isVisible());
+}
+
+void MainWindowTest::aboutWindowShownAgainStaysWhereItWasLeft()
+{
+    Form1->N12->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(Form5));
+    TForm5 *shown = Form5;
+    Form5->move(300, 320);
+    // Shown while open: the same window, only brought to the front.
+    Form1->N12->trigger();
+    QVERIFY(Form5 == shown && Form5->isVisible());
+    QCOMPARE(Form5->pos(), QPoint(300, 320));
+    Form5->close();
+    QVERIFY(!Form5->isVisible());
+    Form1->N12->trigger();
+    QVERIFY(Form5->isVisible());
+    QCOMPARE(Form5->pos(), QPoint(300, 320));
+    QCOMPARE(Form5->Label1->text(), u"БД \"Тармелон\" v.1.0"_s);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
