@@ -4,11 +4,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +49,57 @@ void identityOf(sqlite3_stmt *statement, int column, std::string &identity)
     if (bytes != nullptr)
         identity.append(bytes, static_cast<std::size_t>(length));
 }
+
+template<typename Value>
+using BytesMap = std::unordered_map<std::string, Value>;
+
+// A set of 64-bit keys in one flat table: a lookup touches one place in
+// memory, mostly.
+class PairSet
+{
+public:
+    // True when the key was not in the set yet.
+    bool insert(std::uint64_t key)
+    {
+        if ((m_count + 1) * 4 > m_slots.size() * 3)
+            grow();
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = spread(key) & mask;; slot = (slot + 1) & mask) {
+            if (m_slots[slot] == key)
+                return false;
+            if (m_slots[slot] == Free) {
+                m_slots[slot] = key;
+                ++m_count;
+                return true;
+            }
+        }
+    }
+
+private:
+    static constexpr std::uint64_t Free = ~std::uint64_t{0}; // no (group, type) pair is this
+
+    static std::size_t spread(std::uint64_t key)
+    {
+        key ^= key >> 33;
+        key *= 0xff51afd7ed558ccdULL;
+        key ^= key >> 33;
+        return static_cast<std::size_t>(key);
+    }
+
+    void grow()
+    {
+        std::vector<std::uint64_t> old = std::move(m_slots);
+        m_slots.assign(std::max<std::size_t>(old.size() * 2, 1024), Free);
+        m_count = 0;
+        for (const std::uint64_t key : old) {
+            if (key != Free)
+                insert(key);
+        }
+    }
+
+    std::vector<std::uint64_t> m_slots;
+    std::size_t m_count = 0;
+};
 
 QString shownText(sqlite3_stmt *statement, int column)
 {
@@ -89,61 +141,61 @@ Database::Result groupCitiesAndTypes(Database &db, CityTypeTree &tree)
     }
     const Statement statement(raw);
 
-    // Rows whose city is one text: their distinct types in order of appearance.
-    struct Members
-    {
-        std::unordered_set<std::string> seenTypes;
-        std::vector<QString> types;
-    };
-    std::vector<Members> members;
-    std::unordered_map<std::string, int> membersOfText; // text bytes -> members
-    // Each distinct stored city -> the members its rows belong to (-1: none,
-    // as for NULL and blobs, which no text equals).
-    std::unordered_map<std::string, int> cityMembers;
+    // A group holds the rows whose city is one text: their distinct types in
+    // order of appearance, as numbers of distinct stored types. A row costs
+    // two lookups in small tables and one in a flat one; tables of strings per
+    // group, spread over memory, cost several times the scan.
+    std::vector<std::vector<int>> groupTypes;
+    BytesMap<int> groupOfText; // text bytes -> group
+    // Each distinct stored city -> the group its rows belong to (-1: none, as
+    // for NULL and blobs, which no text equals).
+    BytesMap<int> cityGroup;
+    BytesMap<int> typeNumber; // each distinct stored type -> its number
+    PairSet seenInGroup;      // (group, type) pairs met so far
 
     std::string city;
     std::string type;
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
         identityOf(raw, 0, city);
-        auto found = cityMembers.find(city);
-        if (found == cityMembers.end()) {
+        auto found = cityGroup.find(city);
+        if (found == cityGroup.end()) {
             tree.cities.push_back({shownText(raw, 0), -1});
             int group = -1;
             // The storage class as read before the value was taken as text.
             if (city.front() == '0' + SQLITE_TEXT) {
                 const auto [entry, added] =
-                    membersOfText.try_emplace(city.substr(1), static_cast<int>(members.size()));
+                    groupOfText.try_emplace(city.substr(1), static_cast<int>(groupTypes.size()));
                 if (added)
-                    members.emplace_back();
+                    groupTypes.emplace_back();
                 group = entry->second;
             }
-            found = cityMembers.emplace(city, group).first;
+            found = cityGroup.emplace(city, group).first;
         }
-        if (found->second < 0)
+        const int group = found->second;
+        if (group < 0)
             continue;
-        Members &group = members[static_cast<std::size_t>(found->second)];
         identityOf(raw, 1, type);
-        if (group.seenTypes.insert(type).second)
-            group.types.push_back(shownText(raw, 1));
+        const auto [number, newType] = typeNumber.try_emplace(type, static_cast<int>(tree.types.size()));
+        if (newType)
+            tree.types.push_back(shownText(raw, 1));
+        if (seenInGroup.insert(static_cast<std::uint64_t>(group) << 32 | static_cast<std::uint32_t>(number->second)))
+            groupTypes[static_cast<std::size_t>(group)].push_back(number->second);
     }
     if (code != SQLITE_DONE)
         return failure(db.handle(), code);
 
     // A node's type statement compares with the node's text: the rows whose
     // city is that text are its children's source, whatever the node stands for.
-    std::vector<int> listOfMembers(members.size(), -1);
+    std::vector<int> listOfGroup(groupTypes.size(), -1);
     for (CityTypeTree::City &node : tree.cities) {
         const QByteArray key = node.text.toUtf8();
-        const auto source = membersOfText.find(std::string(key.constData(), static_cast<std::size_t>(key.size())));
-        if (source == membersOfText.end())
+        const auto source = groupOfText.find(std::string(key.constData(), static_cast<std::size_t>(key.size())));
+        if (source == groupOfText.end())
             continue;
-        int &list = listOfMembers[static_cast<std::size_t>(source->second)];
+        int &list = listOfGroup[static_cast<std::size_t>(source->second)];
         if (list < 0) {
-            Members &group = members[static_cast<std::size_t>(source->second)];
-            if (group.types.empty())
-                continue;
             list = static_cast<int>(tree.typeLists.size());
-            tree.typeLists.push_back(std::move(group.types));
+            tree.typeLists.push_back(std::move(groupTypes[static_cast<std::size_t>(source->second)]));
         }
         node.typeList = list;
     }

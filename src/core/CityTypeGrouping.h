@@ -27,8 +27,9 @@ struct CityTypeTree
         QString text;
         int typeList = -1; // index into typeLists; -1: no children
     };
-    std::vector<City> cities;                  // in the order of the city statement
-    std::vector<std::vector<QString>> typeLists; // each in the order of its type statement
+    std::vector<City> cities;                // in the order of the city statement
+    std::vector<std::vector<int>> typeLists; // indexes into types, each in the order of its type statement
+    std::vector<QString> types;              // each distinct stored type as shown
 };
 
 // Whether the org table is the one the program's table statement creates, with

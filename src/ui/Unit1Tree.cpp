@@ -36,7 +36,9 @@ QTreeWidgetItem *nodeAtPosition(const QTreeWidget *tree, int position)
 
 QTreeWidgetItem *newNode(const QString &text)
 {
-    return new QTreeWidgetItem(QStringList{text});
+    auto *node = new QTreeWidgetItem;
+    node->setText(0, text);
+    return node;
 }
 
 } // namespace
@@ -60,11 +62,11 @@ void TForm1::FillTree()
     for (const tarmelon::CityTypeTree::City &city : grouped.cities) {
         QTreeWidgetItem *node = newNode(city.text);
         if (city.typeList >= 0) {
-            const std::vector<QString> &types = grouped.typeLists[static_cast<std::size_t>(city.typeList)];
+            const std::vector<int> &types = grouped.typeLists[static_cast<std::size_t>(city.typeList)];
             QList<QTreeWidgetItem *> children;
             children.reserve(static_cast<qsizetype>(types.size()));
-            for (const QString &type : types)
-                children.append(newNode(type));
+            for (const int type : types)
+                children.append(newNode(grouped.types[static_cast<std::size_t>(type)]));
             node->addChildren(children);
         }
         cities.append(node);
