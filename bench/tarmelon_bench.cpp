@@ -2,6 +2,7 @@
 //   tarmelon_bench [--data=FOLDER] [--sizes=10000,100000,1000000] [--only=startup,...]
 #include "SearchBench.h"
 #include "StartupBench.h"
+#include "TreeBench.h"
 
 #include <cstdio>
 #include <cstring>
@@ -45,5 +46,7 @@ int main(int argc, char *argv[])
         runStartupBench(dataFolder, sizes);
     if (wanted("search"))
         runSearchBench(dataFolder, sizes);
+    if (wanted("tree"))
+        runTreeBench(dataFolder);
     return 0;
 }

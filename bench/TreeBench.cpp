@@ -1,0 +1,105 @@
+#include "TreeBench.h"
+
+#include "BenchCatalogue.h"
+#include "Measure.h"
+
+#include "core/CityTypeGrouping.h"
+#include "ui/Dialogs.h"
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPixmap>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr double literalLimitSeconds = 300;
+constexpr int typesPerCity = 40;
+
+void measure(const std::string &home, int records, int cities)
+{
+    int argc = 1;
+    char name[] = "tarmelon_bench";
+    char *argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    QDir::setCurrent(QString::fromStdString(home));
+    // A box would wait for a person: every one is answered at once (the
+    // stopped statements show theirs).
+    Dialogs::setHandler([](const Dialogs::Box &) { return Dialogs::Answer::Ok; });
+
+    auto form = std::make_unique<TForm1>();
+    form->FormCreate();
+    form->show();
+    QCoreApplication::processEvents();
+
+    // The machine is shared: each figure is the best of a few turns, raw scan
+    // and rebuild taken in turn so that both see the same load.
+    double raw = 1e9;
+    double tree = 1e9;
+    double grouping = 1e9;
+    QPixmap painted;
+    for (int turn = 0; turn < 3; ++turn) {
+        raw = std::min(raw, rawScanSeconds(home + "/database.db"));
+        QElapsedTimer timer;
+        timer.start();
+        tarmelon::CityTypeTree grouped;
+        tarmelon::groupCitiesAndTypes(form->Db, grouped);
+        grouping = std::min(grouping, static_cast<double>(timer.nsecsElapsed()) / 1e9);
+        timer.start();
+        form->FillTree();
+        painted = form->TreeView1->grab();
+        tree = std::min(tree, static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    }
+    const auto nodes = form->TreeView1->topLevelItemCount();
+
+    // The statements run until the limit; then the engine is told to stop each
+    // statement at once, and the time says only that the limit was passed.
+    QElapsedTimer literal;
+    sqlite3_progress_handler(
+        form->Db.handle(), 100000,
+        [](void *clock) {
+            return static_cast<QElapsedTimer *>(clock)->elapsed() > literalLimitSeconds * 1000 ? 1 : 0;
+        },
+        &literal);
+    literal.start();
+    form->FillTreeByCityStatements();
+    const double literalSeconds = static_cast<double>(literal.nsecsElapsed()) / 1e9;
+    sqlite3_progress_handler(form->Db.handle(), 0, nullptr, nullptr);
+
+    char literalText[32];
+    if (literalSeconds > literalLimitSeconds)
+        std::snprintf(literalText, sizeof literalText, ">%.0f", literalLimitSeconds);
+    else
+        std::snprintf(literalText, sizeof literalText, "%.3f", literalSeconds);
+    std::printf("tree N=%d C=%d raw_s=%.3f tree_s=%.3f ratio=%.2f literal_s=%s\n", records, cities, raw, tree,
+                tree / raw, literalText);
+    std::fflush(stdout);
+    std::fprintf(stderr, "tree N=%d C=%d: one pass alone %.3f s\n", records, cities, grouping);
+    if (nodes == 0 || painted.isNull())
+        std::fprintf(stderr, "tree: %lld city nodes for %d cities\n", static_cast<long long>(nodes), cities);
+
+    form.reset();
+}
+
+} // namespace
+
+void runTreeBench(const std::string &dataFolder)
+{
+    for (const int records : {100000, 1000000}) {
+        for (const int cities : {100, 10000}) {
+            const std::string home = ensureCatalogue(dataFolder, {records, cities, typesPerCity});
+            inChildProcess([&] {
+                measure(home, records, cities);
+                return 0.0;
+            });
+        }
+    }
+}
