@@ -9,6 +9,12 @@ tarmelon_build_packages=(
     fonts-liberation2
 )
 
+# The screen-reader test (tests/screenreader): an X server, a D-Bus session, the
+# AT-SPI bus and registry, and Debian's Python with the Atspi bindings.
+tarmelon_screen_reader_packages=(
+    xvfb dbus-daemon dbus-bin dbus-session-bus-common at-spi2-core python3-gi gir1.2-atspi-2.0
+)
+
 # Several checkouts of the project (git worktrees) share one compiler cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 export CCACHE_NOHASHDIR=1

@@ -1,0 +1,583 @@
+#!/usr/bin/python3
+"""A screen reader's session with the program.
+
+Starts a private X server, the accessibility bus on a private D-Bus session
+(this script runs under dbus-run-session) and the program with Qt's AT-SPI
+bridge forced on, then acts as a screen reader would over AT-SPI: walks every
+object of every window, reads every cell of the list and every node of the
+tree, moves the focus through the controls, searches through the search
+window's button, narrows the list with a click on a tree node, and ends the
+program with its "Выход" button. Fails on a crash, on an object that does not
+answer, on a control without a name, and on any warning of Qt's accessibility
+code on the program's standard error.
+
+Usage: screen_reader.py <program>    (under dbus-run-session)
+"""
+
+import os
+import re
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+PROGRAM = sys.argv[1]
+WORK = None  # the test's temporary folder
+
+# Lines of the program's standard error that come from Qt's accessibility code
+# or its AT-SPI bridge; any of them fails the test.
+ACCESSIBILITY_WARNING = re.compile(
+    r"QAccessible|accessib|AtSpi|atspi|Cannot create|Invalid (child|index)|invalid index"
+    r"|QDBus|D-?Bus|org\.a11y",
+    re.IGNORECASE)
+
+failures = []
+VERBOSE = bool(os.environ.get("SCREEN_READER_VERBOSE"))
+
+
+def fail(text):
+    failures.append(text)
+    print("FAIL: " + text, flush=True)
+
+
+def check(condition, text):
+    if not condition:
+        fail(text)
+    return condition
+
+
+# -- the X server, the accessibility bus and the program ------------------------
+
+def start_x_server():
+    reader, writer = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(writer), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        pass_fds=[writer], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(writer)
+    with os.fdopen(reader) as pipe:
+        display = pipe.readline().strip()
+    if not display:
+        sys.exit("Xvfb did not start")
+    os.environ["DISPLAY"] = ":" + display
+    # Only the bus this test starts, never one of the surrounding session.
+    os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+    return server
+
+
+def start_accessibility_bus():
+    for folder in ("/usr/libexec", "/usr/lib/at-spi2-core"):
+        launcher = os.path.join(folder, "at-spi-bus-launcher")
+        if os.path.exists(launcher):
+            break
+    else:
+        sys.exit("at-spi-bus-launcher not found")
+    bus = subprocess.Popen([launcher, "--launch-immediately"],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # Asked before it owns its name, the session bus would start a launcher of
+    # its own, without this display; so wait until ours has it.
+    for _ in range(100):
+        done = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                               "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                               "string:org.a11y.Bus"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        if "boolean true" in done.stdout:
+            return bus
+        time.sleep(0.1)
+    sys.exit("the accessibility bus did not start")
+
+
+def make_fixture():
+    """A small catalogue and the nationality list, in the working folder and
+    beside a copy of the program (the record editor reads the list from there)."""
+    global WORK
+    WORK = tempfile.mkdtemp(prefix="tarmelon-screen-reader-")
+    program_folder = os.path.join(WORK, "program")
+    data_folder = os.path.join(WORK, "data")
+    for folder in (program_folder, data_folder):
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+    program = os.path.join(program_folder, os.path.basename(PROGRAM))
+    shutil.copy2(PROGRAM, program)
+    for folder in (program_folder, data_folder):
+        with open(os.path.join(folder, "diaspor.txt"), "wb") as nationalities:
+            nationalities.write("\r\n".join(NATIONALITIES).encode("cp1251"))
+    db = sqlite3.connect(os.path.join(data_folder, "database.db"))
+    db.executescript(
+        "create table org(`id` integer primary key autoincrement, `name` varchar(128),"
+        " `type` varchar(128), `director` varchar(128), `city` varchar(128),"
+        " `address` varchar(128), `etn` varchar(128));"
+        "create table city(`id` integer primary key autoincrement, `name` varchar(128));"
+        "create table cat(`id` integer primary key autoincrement, `name` varchar(128));"
+        "create table dias(`id` integer primary key autoincrement, `name` varchar(128));")
+    db.executemany("insert into org(name, type, director, city, address, etn) values (?,?,?,?,?,?)", RECORDS)
+    db.executemany("insert into city(name) values (?)", [(c,) for c in sorted({r[3] for r in RECORDS})])
+    db.executemany("insert into cat(name) values (?)", [(t,) for t in sorted({r[1] for r in RECORDS})])
+    db.executemany("insert into dias(name) values (?)", [(n,) for n in sorted({r[5] for r in RECORDS})])
+    db.commit()
+    db.close()
+    return program, data_folder
+
+
+RECORDS = [
+    ("Армянская община", "Общество", "Акопян А. А.", "Москва", "ул. Тверская, 1", "Армяне"),
+    ("Татарский центр", "Центр", "Галиев Р. Р.", "Москва", "пр. Мира, 5", "Татары"),
+    ("Дом дружбы", "Общество", "Иванов И. И.", "Казань", "ул. Баумана, 2", "Татары"),
+    ("Грузинское землячество", "Землячество", "Беридзе Г. Г.", "Самара", "ул. Ленина, 7", "Грузины"),
+    ("Ансамбль «Кавказ»", "Центр", "Алиев М. М.", "Казань", "ул. Пушкина, 3", "Армяне"),
+]
+
+
+NATIONALITIES = ["Армяне", "Грузины", "Татары"]
+
+
+class Program:
+    def __init__(self, program, folder):
+        env = dict(os.environ)
+        runtime = os.path.join(WORK, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        env.update(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
+                   LC_ALL="C.UTF-8")
+        env.pop("QT_LOGGING_RULES", None)
+        self.process = subprocess.Popen([program], cwd=folder, env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.stderr = []
+        self.reader = threading.Thread(target=self._read_stderr, daemon=True)
+        self.reader.start()
+
+    def _read_stderr(self):
+        for line in self.process.stderr:
+            self.stderr.append(line.decode("utf-8", "replace").rstrip("\n"))
+
+
+# -- the screen reader -----------------------------------------------------------
+
+def atspi():
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+    Atspi.init()
+    return Atspi
+
+
+def wait_for(condition, seconds=20, what="a condition"):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            value = condition()
+        except Exception:  # the object may not be there yet
+            value = None
+        if value:
+            return value
+        time.sleep(0.1)
+    fail("timed out waiting for " + what)
+    return None
+
+
+def find_application(Atspi, pid):
+    desktop = Atspi.get_desktop(0)
+    for index in range(desktop.get_child_count()):
+        application = desktop.get_child_at_index(index)
+        if application is not None and application.get_process_id() == pid:
+            # Read everything from the program itself, never from a stale cache.
+            application.set_cache_mask(Atspi.Cache.NONE)
+            return application
+    return None
+
+
+def states(Atspi, accessible):
+    state_set = accessible.get_state_set()
+    return {state for state in Atspi.StateType.__enum_values__.values() if state_set.contains(state)}
+
+
+def describe(accessible):
+    return "{} «{}»".format(accessible.get_role_name(), accessible.get_name())
+
+
+# Controls a person works with: each must have a name to be read out.
+NAMED_ROLES = {"push button", "toggle button", "radio button", "check box", "table", "tree",
+               "tree table", "list", "menu item", "menu", "page tab", "slider"}
+LABELLED_ROLES = {"text", "entry", "combo box", "spin button"}
+
+
+class Walk:
+    """What one walk over a window's objects found."""
+
+    def __init__(self):
+        self.objects = 0
+        self.cells = []     # the texts of every cell of tables, in reading order
+        self.nodes = []     # the texts of every node of trees
+        self.focusable = []
+
+
+def walk(Atspi, accessible, found, path, depth=0):
+    found.objects += 1
+    role = accessible.get_role_name()
+    name = accessible.get_name()
+    here = path + "/" + "{}«{}»".format(role, name)
+    if VERBOSE:
+        print(here, [accessible.get_action_name(a) for a in range(accessible.get_n_actions())]
+              if "Action" in accessible.get_interfaces() else "", flush=True)
+    object_states = states(Atspi, accessible)
+    interfaces = set(accessible.get_interfaces())
+    visible = Atspi.StateType.SHOWING in object_states
+    if visible and role in LABELLED_ROLES:
+        # A field is named by its label (on this platform a drop-down list's
+        # name is its current item).
+        relations = accessible.get_relation_set()
+        labels = [r.get_target(t).get_name() for r in relations
+                  if r.get_relation_type() == Atspi.RelationType.LABELLED_BY
+                  for t in range(r.get_n_targets())]
+        check(any(labels), "a field without a label: " + here)
+    elif visible and role in NAMED_ROLES and not name:
+        fail("a control without a name: " + here)
+    if "Text" in interfaces:
+        accessible.get_text(0, -1)
+    if "Action" in interfaces:
+        for action in range(accessible.get_n_actions()):
+            accessible.get_action_name(action)
+    if "Component" in interfaces:
+        accessible.get_extents(Atspi.CoordType.SCREEN)
+    if visible and Atspi.StateType.FOCUSABLE in object_states and role not in ("table cell", "list item"):
+        found.focusable.append(accessible)
+    if "Table" in interfaces and role == "table":
+        read_table(Atspi, accessible, found, here)
+        return  # its children are the cells just read
+    if role in ("tree", "tree table"):
+        read_tree(Atspi, accessible, found, here)
+        return
+    count = accessible.get_child_count()
+    for index in range(count):
+        child = accessible.get_child_at_index(index)
+        if not check(child is not None, "child {} of {} does not answer".format(index, here)):
+            continue
+        check(child.get_index_in_parent() == index,
+              "child {} of {} says it is child {}".format(index, here, child.get_index_in_parent()))
+        walk(Atspi, child, found, here, depth + 1)
+
+
+def read_table(Atspi, table, found, path):
+    rows, columns = table.get_n_rows(), table.get_n_columns()
+    for column in range(columns):
+        # Qt 6.4 finds a column's header through the column's cell in the first
+        # row, and an empty table has none: it answers that there is no header
+        # and warns. A screen reader asks for the header of a cell it reads, so
+        # it asks only when there are rows.
+        if rows > 0:
+            header = table.get_column_header(column)
+            check(header is not None and header.get_name() != "",
+                  "column {} of {} has no header".format(column, path))
+        table.get_column_description(column)
+    for row in range(rows):
+        cells = []
+        for column in range(columns):
+            cell = table.get_accessible_at(row, column)
+            if not check(cell is not None, "cell {},{} of {} does not answer".format(row, column, path)):
+                continue
+            cells.append(cell.get_name())
+            states(Atspi, cell)
+            index = table.get_index_at(row, column)
+            check(table.get_row_at_index(index) == row and table.get_column_at_index(index) == column,
+                  "cell {},{} of {} has index {} that maps back elsewhere".format(row, column, path, index))
+        found.cells.append(cells)
+    # What a screen reader asks on entering a table: the selection and the
+    # focused cell.
+    table.get_selected_rows()
+    table.get_n_selected_rows()
+    for index in range(table.get_child_count()):
+        child = table.get_child_at_index(index)
+        check(child is not None, "child {} of {} does not answer".format(index, path))
+
+
+def read_tree(Atspi, tree, found, path):
+    def expand_all():
+        # Every node must be read, those under a collapsed city included.
+        for index in range(tree.get_child_count()):
+            node = tree.get_child_at_index(index)
+            if node is None:
+                continue
+            node_states = states(Atspi, node)
+            if Atspi.StateType.EXPANDABLE in node_states and Atspi.StateType.EXPANDED not in node_states:
+                for action in range(node.get_n_actions()):
+                    if node.get_action_name(action) in ("expand", "toggle"):
+                        node.do_action(action)
+                        return True
+        return False
+    for _ in range(100):
+        if not expand_all():
+            break
+        time.sleep(0.1)
+    count = tree.get_child_count()
+    for index in range(count):
+        node = tree.get_child_at_index(index)
+        if not check(node is not None, "node {} of {} does not answer".format(index, path)):
+            continue
+        if node.get_role_name() in ("column header", "row header"):
+            continue
+        found.nodes.append((node.get_name(), node))
+        states(Atspi, node)
+        check(node.get_index_in_parent() == index,
+              "node {} of {} says it is child {}".format(index, path, node.get_index_in_parent()))
+    if "Table" in tree.get_interfaces():
+        for row in range(tree.get_n_rows()):
+            cell = tree.get_accessible_at(row, 0)
+            check(cell is not None, "row {} of {} does not answer".format(row, path))
+
+
+def windows(application):
+    return [application.get_child_at_index(i) for i in range(application.get_child_count())]
+
+
+def window_named(application, title):
+    for window in windows(application):
+        if window is not None and window.get_name() == title:
+            return window
+    return None
+
+
+def find(Atspi, root, role, name=None):
+    """The first object of the role (and name) under root, depth first."""
+    if root.get_role_name() == role and (name is None or root.get_name() == name):
+        return root
+    if root.get_role_name() in ("table", "tree", "tree table"):
+        return None
+    for index in range(root.get_child_count()):
+        child = root.get_child_at_index(index)
+        if child is not None:
+            hit = find(Atspi, child, role, name)
+            if hit is not None:
+                return hit
+    return None
+
+
+def descendants(root):
+    for index in range(root.get_child_count()):
+        child = root.get_child_at_index(index)
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def activate(Atspi, window, title):
+    """Makes the window the active one with a click on its status bar or, having
+    none, its top left corner: there is no window manager to do it."""
+    if Atspi.StateType.ACTIVE in states(Atspi, window):
+        return
+    bar = find(Atspi, window, "status bar")
+    x, y, width, height = extents(Atspi, bar if bar is not None else window)
+    Atspi.generate_mouse_event(x + width // 2 if bar is not None else x + 2, y + height // 2 if bar is not None else y + 2, "b1c")
+    wait_for(lambda: Atspi.StateType.ACTIVE in states(Atspi, window), 5, "«{}» to become active".format(title))
+
+
+def press(accessible, what):
+    for action in range(accessible.get_n_actions()):
+        if accessible.get_action_name(action).lower() in ("press", "toggle"):
+            return accessible.do_action(action)
+    fail(what + " has no press action")
+    return False
+
+
+def walk_window(Atspi, window, title):
+    found = Walk()
+    found.window = window
+    walk(Atspi, window, found, "")
+    print("{}: {} objects, {} list rows, {} tree nodes, {} focusable".format(
+        title, found.objects, len(found.cells), len(found.nodes), len(found.focusable)), flush=True)
+    return found
+
+
+def move_focus(Atspi, found, title):
+    """Gives the focus to every focusable control in turn, as a screen reader's
+    user does: through the control's own focus action where it has one, else
+    with the Tab key."""
+    activate(Atspi, found.window, title)
+    for accessible in found.focusable:
+        what = "{} in «{}»".format(describe(accessible), title)
+        focused = lambda: Atspi.StateType.FOCUSED in states(Atspi, accessible)
+        if has_action(accessible, "setfocus"):
+            check(accessible.grab_focus(), "the focus cannot be given to " + what)
+            wait_for(focused, 5, "the focus on " + what)
+            continue
+        tab_to(Atspi, accessible, what, len(found.focusable) + 2)
+
+
+TAB = 0xff09  # the keysym
+
+
+def has_action(accessible, name):
+    if "Action" not in accessible.get_interfaces():
+        return False
+    return any(accessible.get_action_name(a).lower() == name for a in range(accessible.get_n_actions()))
+
+
+def main():
+    x_server = start_x_server()
+    bus = start_accessibility_bus()
+    program_path, data_folder = make_fixture()
+    Atspi = atspi()
+    program = Program(program_path, data_folder)
+    try:
+        run(Atspi, program)
+    except Exception as error:  # an object that stopped answering, among others
+        import traceback
+        traceback.print_exc()
+        fail("the session broke off: {}".format(error))
+    finally:
+        if program.process.poll() is None:
+            program.process.kill()
+            fail("the program did not end")
+        program.process.wait()
+        program.reader.join(5)
+        bus.terminate()
+        x_server.terminate()
+        bus.wait()
+        x_server.wait()
+        shutil.rmtree(WORK, ignore_errors=True)
+
+    print("-- the program's standard error:")
+    for line in program.stderr:
+        print("   " + line)
+        if ACCESSIBILITY_WARNING.search(line):
+            fail("a warning of the accessibility code: " + line)
+    status = program.process.returncode
+    check(status == 0, "the program ended with status {}".format(status))
+    if failures:
+        print("{} failure(s)".format(len(failures)))
+        return 1
+    print("PASS")
+    return 0
+
+
+def run(Atspi, program):
+    pid = program.process.pid
+    application = wait_for(lambda: find_application(Atspi, pid), 30, "the program on the accessibility bus")
+    if application is None:
+        return
+    main_window = wait_for(lambda: window_named(application, "Тармелон"), 20, "the main window")
+    if main_window is None:
+        return
+
+    # Start-up: every record listed, the tree built, the focus moved through
+    # the controls.
+    found = walk_window(Atspi, main_window, "main window")
+    check(sorted(found.cells) == sorted(list(r) for r in RECORDS),
+          "the list read out {} instead of every record".format(found.cells))
+    want_nodes = sorted({r[3] for r in RECORDS}) + sorted(t for _, t in {(r[3], r[1]) for r in RECORDS})
+    check(sorted(name for name, _ in found.nodes) == sorted(want_nodes),
+          "the tree read out {}".format([name for name, _ in found.nodes]))
+    move_focus(Atspi, found, "main window")
+
+    # The list, holding the focus, is emptied and refilled by "Показать все":
+    # the screen reader still finds the cell the focus is on.
+    table = find(Atspi, main_window, "table")
+    if check(table is not None, "no list in the main window"):
+        tab_to(Atspi, table, "the list", len(found.focusable) + 2)
+        show_all = find(Atspi, main_window, "push button", "Показать все")
+        if check(show_all is not None, "no toolbar button «Показать все»"):
+            press(show_all, "the toolbar button «Показать все»")
+            cell = wait_for(lambda: focused_cell(Atspi, table), 5, "a focused cell in the refilled list")
+            if cell is not None:
+                check(cell.get_name() == RECORDS[0][0], "the focused cell reads «{}»".format(cell.get_name()))
+
+    # Searching: the search window from the toolbar, a fragment typed into its
+    # field, the column "Город", its button.
+    toolbar_search = find(Atspi, main_window, "push button", "Поиск")
+    if check(toolbar_search is not None, "no toolbar button «Поиск»"):
+        press(toolbar_search, "the toolbar button «Поиск»")
+    search = wait_for(lambda: window_named(application, "Поиск"), 10, "the search window")
+    if search is not None:
+        found = walk_window(Atspi, search, "search window")
+        move_focus(Atspi, found, "search window")
+        field = find(Atspi, search, "text")
+        city = find(Atspi, search, "radio button", "Город")
+        button = find(Atspi, search, "push button", "Поиск")
+        if (check(field is not None, "no text field in the search window")
+                and check(city is not None, "no radio button «Город»")
+                and check(button is not None, "no search button in the search window")):
+            press(city, "the radio button «Город»")
+            wait_for(lambda: Atspi.StateType.CHECKED in states(Atspi, city), 5, "«Город» to be checked")
+            for fragment in ("Каз", "нет такого города", "а"):
+                field.set_text_contents(fragment)
+                press(button, "the search button")
+                want = sorted(list(r) for r in RECORDS if fragment.lower() in r[3].lower())
+                wait_for(lambda: sorted(walk_window(Atspi, main_window, "main window").cells) == want, 10,
+                         "the list to hold the records whose city holds «{}»".format(fragment))
+            # The list, empty or not, with the focus on it.
+            field.set_text_contents("нет такого города")
+            press(button, "the search button")
+            wait_for(lambda: table.get_n_rows() == 0, 5, "the list to be empty")
+            found = walk_window(Atspi, main_window, "main window")
+            move_focus(Atspi, found, "main window")
+            found = walk_window(Atspi, search, "search window")
+
+    # Narrowing by the tree: a click on the node of one city, routed through the
+    # accessibility bus the way a screen reader clicks.
+    found = walk_window(Atspi, main_window, "main window")
+    for city, type_ in (("Самара", None), ("Казань", "Центр")):
+        nodes = dict(found.nodes)
+        node = nodes.get(type_ if type_ else city)
+        if not check(node is not None, "no tree node «{}»".format(type_ or city)):
+            continue
+        x, y, width, height = extents(Atspi, node)
+        Atspi.generate_mouse_event(x + min(width // 2, 20), y + height // 2, "b1c")
+        want = sorted(list(r) for r in RECORDS if r[3] == city and (type_ is None or r[1] == type_))
+        wait_for(lambda: sorted(walk_window(Atspi, main_window, "main window").cells) == want, 10,
+                 "the list to hold the records of «{} {}»".format(city, type_ or ""))
+        found = walk_window(Atspi, main_window, "main window")
+
+    # The about window, through the menu.
+    help_menu = find(Atspi, main_window, "menu item", "Справка")
+    if check(help_menu is not None, "no menu «Справка»"):
+        about = next((child for child in descendants(help_menu) if child.get_role_name() == "menu item"), None)
+        if check(about is not None, "no item in the menu «Справка»"):
+            press(about, "the menu item " + about.get_name())
+            about_window = wait_for(lambda: window_named(application, "О программе"), 10, "the about window")
+            if about_window is not None:
+                found = walk_window(Atspi, about_window, "about window")
+                move_focus(Atspi, found, "about window")
+
+    # Once more over every window, then the end through "Выход".
+    for window in windows(application):
+        if check(window is not None, "a window of the program does not answer"):
+            walk_window(Atspi, window, "window «{}»".format(window.get_name()))
+    exit_button = find(Atspi, main_window, "push button", "Выход")
+    if check(exit_button is not None, "no toolbar button «Выход»"):
+        try:
+            press(exit_button, "the toolbar button «Выход»")
+        except Exception:
+            pass  # the program may end before it answers
+    try:
+        program.process.wait(20)
+    except subprocess.TimeoutExpired:
+        pass
+
+
+def focused_cell(Atspi, table):
+    for row in range(table.get_n_rows()):
+        for column in range(table.get_n_columns()):
+            cell = table.get_accessible_at(row, column)
+            if cell is not None and Atspi.StateType.FOCUSED in states(Atspi, cell):
+                return cell
+    return None
+
+
+def tab_to(Atspi, accessible, what, presses):
+    """Presses Tab until the object has the focus."""
+    focused = lambda: Atspi.StateType.FOCUSED in states(Atspi, accessible)
+    for _ in range(presses):
+        if focused():
+            return True
+        Atspi.generate_keyboard_event(TAB, None, Atspi.KeySynthType.SYM)
+        time.sleep(0.2)
+    return check(focused(), "the Tab key never brings the focus to " + what)
+
+
+def extents(Atspi, accessible):
+    rect = accessible.get_extents(Atspi.CoordType.SCREEN)
+    return rect.x, rect.y, rect.width, rect.height
+
+
+if __name__ == "__main__":
+    sys.exit(main())
