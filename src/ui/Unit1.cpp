@@ -5,6 +5,7 @@
 #include "ui/Guarded.h"
 #include "ui/ShowWindow.h"
 #include "ui/InterfaceFont.h"
+#include "ui/ReadableList.h"
 #include "ui/ResultListModel.h"
 #include "ui/Unit2.h"
 #include "ui/Unit4.h"
@@ -72,23 +73,7 @@ void TForm1::setUpResultList()
     for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
     ListView1->setPalette(palette);
-    // Tab leaves the list for the next control, as it leaves every other one;
-    // a table view would keep it to step from cell to cell, and a keyboard or
-    // screen reader user could then never get out of the list with it. The
-    // arrow keys still move through the rows.
-    ListView1->setTabKeyNavigation(false);
-    connectGuarded(m_resultList, &QAbstractItemModel::rowsInserted, this, &TForm1::keepCurrentCell);
-}
-
-void TForm1::keepCurrentCell()
-{
-    // Qt's accessibility of a table asks for its current cell when the table
-    // takes the focus, and a screen reader is left without an answer (Qt 6.4
-    // even warns) when there is none. The view sets one only the first time it
-    // takes the focus, so once the list has been emptied and refilled it has
-    // none; it gets the first cell back here. Only the cell: no row is selected.
-    if (m_resultList->rowCount() > 0 && !ListView1->currentIndex().isValid())
-        ListView1->selectionModel()->setCurrentIndex(m_resultList->index(0, 0), QItemSelectionModel::NoUpdate);
+    makeListReadable(ListView1);
 }
 
 void TForm1::connectHandlers()

@@ -79,7 +79,6 @@ private:
     static int TypeRowCallback(void *form, int columnCount, char **values, char **names);
     void setUpResultList();
     void setUpLayout();
-    void keepCurrentCell();
     void connectHandlers();
 
     ResultListModel *m_resultList = nullptr;

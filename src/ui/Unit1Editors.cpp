@@ -14,6 +14,7 @@ void openReferenceList(quint8 kind, const QString &caption, const QString &group
 {
     Form2->setWindowTitle(caption);
     Form2->GroupBox1->setTitle(groupCaption);
+    Form2->ListView1->setAccessibleName(caption); // a list has no text to be read by
     Form2->RefKind = kind;
     Form2->FormShow();
     showWindow(Form2);

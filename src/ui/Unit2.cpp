@@ -5,6 +5,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Guarded.h"
 #include "ui/KeepSelectionVisible.h"
+#include "ui/ReadableList.h"
 #include "ui/ToolWindow.h"
 #include "ui/Unit1.h"
 
@@ -58,6 +59,7 @@ TForm2::TForm2(QWidget *parent)
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(ListView1->fontMetrics().height() + 4);
     keepSelectionVisible(ListView1);
+    makeListReadable(ListView1);
     setEditing(false);
 
     connectGuarded(SpeedButton1, &QToolButton::clicked, this, &TForm2::SpeedButton1Click);

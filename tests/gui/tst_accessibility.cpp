@@ -94,6 +94,7 @@ private slots:
     void everyCommandHasAText();
     void theListKeepsACurrentCell_data();
     void theListKeepsACurrentCell();
+    void theReferenceListKeepsACurrentCell();
     void tabLeavesTheList();
 
 private:
@@ -116,6 +117,8 @@ void AccessibilityTest::init()
         file.insert({u"Армянская община"_s, u"Общество"_s, u"Акопян"_s, u"Москва"_s, u"Тверская, 1"_s, u"Армяне"_s});
         file.insert({u"Татарский центр"_s, u"Центр"_s, u"Галиев"_s, u"Казань"_s, u"Баумана, 2"_s, u"Татары"_s});
         file.insert({u"Дом дружбы"_s, u"Общество"_s, u"Иванов"_s, u"Казань"_s, u"Пушкина, 3"_s, u"Татары"_s});
+        file.exec("create table city(id integer primary key autoincrement, name varchar(128));"
+                  "insert into city(name) values ('Казань'), ('Москва');");
     }
     m_dialogs = std::make_unique<DialogRecorder>();
     QVERIFY(createForms());
@@ -227,6 +230,20 @@ void AccessibilityTest::theListKeepsACurrentCell_data()
     QTest::newRow("nationality") << 3 << 1;
 }
 
+// The reference editor's list, filled each time the window is opened.
+void AccessibilityTest::theReferenceListKeepsACurrentCell()
+{
+    for (int turn = 0; turn < 2; ++turn) {
+        Form1->N3->trigger();
+        QVERIFY(Form2->isVisible());
+        QCOMPARE(Form2->ListView1->rowCount(), 2);
+        QCOMPARE(Form2->ListView1->currentIndex(), Form2->ListView1->model()->index(0, 0));
+        QVERIFY(Form2->ListView1->selectedItems().isEmpty());
+        QCOMPARE(Form2->ListView1->accessibleName(), u"Города"_s);
+        Form2->hide();
+    }
+}
+
 // A screen reader asks the list, when it takes the focus, which cell is
 // current, and reads that cell. The view makes one only the first time it
 // takes the focus; after the list is emptied and refilled it would have none.
@@ -276,7 +293,9 @@ void AccessibilityTest::theListKeepsACurrentCell()
     QCOMPARE(Form1->ListView1->currentIndex(), Form1->resultList()->index(0, 0));
 }
 
-// From the list, Tab goes on to the next control, as from any other.
+// From the list, Tab goes on to the next control, as from any other; the arrow
+// keys still move through the rows. (The reference editor's list is its only
+// control while browsing, and is disabled while a name is typed.)
 void AccessibilityTest::tabLeavesTheList()
 {
     Form1->show();
@@ -285,11 +304,10 @@ void AccessibilityTest::tabLeavesTheList()
     Form1->ListView1->setFocus(Qt::TabFocusReason);
     QVERIFY(Form1->ListView1->hasFocus());
     QTest::keyClick(Form1->ListView1, Qt::Key_Tab);
-    QVERIFY(!Form1->ListView1->hasFocus());
     QVERIFY(Form1->TreeView1->hasFocus());
     QTest::keyClick(Form1->TreeView1, Qt::Key_Tab);
     QVERIFY(Form1->ListView1->hasFocus());
-    // The arrow keys still move through the rows.
+    QCOMPARE(Form1->ListView1->currentIndex().row(), 0);
     QTest::keyClick(Form1->ListView1, Qt::Key_Down);
     QCOMPARE(Form1->ListView1->currentIndex().row(), 1);
 }

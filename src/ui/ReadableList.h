@@ -1,0 +1,13 @@
+#pragma once
+
+class QAbstractItemView;
+
+// A list of rows as a keyboard or screen reader user meets it. Tab leaves the
+// list for the next control, as it leaves every other one (a table view keeps
+// it to step from cell to cell, and the list could not be left with it; the
+// arrow keys still move through the rows). And whenever the list has rows one
+// cell is current: that is the cell a screen reader reads when the list takes
+// the focus, and the view makes one only the first time it takes the focus, so
+// a list emptied and refilled would have none. The current cell is no
+// selection: no row is marked by it. Called once the view has its model.
+void makeListReadable(QAbstractItemView *list);
