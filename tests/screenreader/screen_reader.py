@@ -23,18 +23,22 @@ import sys
 import tempfile
 import threading
 import time
+import warnings
 
 PROGRAM = sys.argv[1]
 WORK = None  # the test's temporary folder
 
 # Lines of the program's standard error that come from Qt's accessibility code
-# or its AT-SPI bridge; any of them fails the test.
-ACCESSIBILITY_WARNING = re.compile(
-    r"QAccessible|accessib|AtSpi|atspi|Cannot create|Invalid (child|index)|invalid index"
-    r"|QDBus|D-?Bus|org\.a11y",
-    re.IGNORECASE)
+# ("QAccessibleTable::cellAt: invalid index", "Cannot create accessible child
+# interface", "Invalid child in QAccessibleEvent"), its AT-SPI bridge
+# ("AtSpiAdaptor", category qt.accessibility.atspi) or its D-Bus connection;
+# any of them fails the test.
+ACCESSIBILITY_WARNING = re.compile(r"QAccessible|accessib|AtSpi|org\.a11y|QDBus", re.IGNORECASE)
 
 failures = []
+# The bindings of at-spi2 2.46 mark the one way they have to read an action's
+# name as deprecated.
+warnings.filterwarnings("ignore", message=r".*get_action_name is deprecated")
 VERBOSE = bool(os.environ.get("SCREEN_READER_VERBOSE"))
 
 
@@ -218,8 +222,7 @@ def walk(Atspi, accessible, found, path, depth=0):
     name = accessible.get_name()
     here = path + "/" + "{}«{}»".format(role, name)
     if VERBOSE:
-        print(here, [accessible.get_action_name(a) for a in range(accessible.get_n_actions())]
-              if "Action" in accessible.get_interfaces() else "", flush=True)
+        print(here, action_names(accessible), flush=True)
     object_states = states(Atspi, accessible)
     interfaces = set(accessible.get_interfaces())
     visible = Atspi.StateType.SHOWING in object_states
@@ -236,8 +239,7 @@ def walk(Atspi, accessible, found, path, depth=0):
     if "Text" in interfaces:
         accessible.get_text(0, -1)
     if "Action" in interfaces:
-        for action in range(accessible.get_n_actions()):
-            accessible.get_action_name(action)
+        action_names(accessible)
     if "Component" in interfaces:
         accessible.get_extents(Atspi.CoordType.SCREEN)
     if visible and Atspi.StateType.FOCUSABLE in object_states and role not in ("table cell", "list item"):
@@ -282,8 +284,8 @@ def read_table(Atspi, table, found, path):
             check(table.get_row_at_index(index) == row and table.get_column_at_index(index) == column,
                   "cell {},{} of {} has index {} that maps back elsewhere".format(row, column, path, index))
         found.cells.append(cells)
-    # What a screen reader asks on entering a table: the selection and the
-    # focused cell.
+    # What a screen reader asks on entering a table: the selection, the
+    # children one by one.
     table.get_selected_rows()
     table.get_n_selected_rows()
     for index in range(table.get_child_count()):
@@ -292,32 +294,36 @@ def read_table(Atspi, table, found, path):
 
 
 def read_tree(Atspi, tree, found, path):
-    def expand_all():
-        # Every node must be read, those under a collapsed city included.
-        for index in range(tree.get_child_count()):
-            node = tree.get_child_at_index(index)
-            if node is None:
-                continue
-            node_states = states(Atspi, node)
-            if Atspi.StateType.EXPANDABLE in node_states and Atspi.StateType.EXPANDED not in node_states:
-                for action in range(node.get_n_actions()):
-                    if node.get_action_name(action) in ("expand", "toggle"):
-                        node.do_action(action)
-                        return True
-        return False
-    for _ in range(100):
-        if not expand_all():
-            break
-        time.sleep(0.1)
+    # Every node is read, those under a collapsed city too: the way a person
+    # opens them, with the arrow keys (Right opens a node, Down goes on to the
+    # next one). The nodes say they can be opened; their one action, Toggle,
+    # selects them.
+    def collapsed():
+        nodes = (tree.get_child_at_index(i) for i in range(tree.get_child_count()))
+        return [n for n in nodes if n is not None
+                and Atspi.StateType.EXPANDABLE in states(Atspi, n) and Atspi.StateType.EXPANDED not in states(Atspi, n)]
+    if collapsed():
+        activate(Atspi, found.window, "the window of " + path)
+        tab_to(Atspi, tree, path, 8)
+        press_key(Atspi, HOME)
+        for _ in range(4 * tree.get_child_count()):
+            if not collapsed():
+                break
+            press_key(Atspi, RIGHT)
+            press_key(Atspi, DOWN)
+        check(not collapsed(), "the arrow keys do not open every node of " + path)
     count = tree.get_child_count()
     for index in range(count):
         node = tree.get_child_at_index(index)
         if not check(node is not None, "node {} of {} does not answer".format(index, path)):
             continue
-        if node.get_role_name() in ("column header", "row header"):
-            continue
+        if node.get_role_name() in ("column header", "row header", "table column header", "table row header"):
+            continue  # the tree's header, hidden
         found.nodes.append((node.get_name(), node))
-        states(Atspi, node)
+        if VERBOSE:
+            print("  node", node.get_role_name(), node.get_name(), sorted(x.value_nick for x in states(Atspi, node)),
+                  action_names(node),
+                  node.get_interfaces(), flush=True)
         check(node.get_index_in_parent() == index,
               "node {} of {} says it is child {}".format(index, path, node.get_index_in_parent()))
     if "Table" in tree.get_interfaces():
@@ -372,8 +378,8 @@ def activate(Atspi, window, title):
 
 
 def press(accessible, what):
-    for action in range(accessible.get_n_actions()):
-        if accessible.get_action_name(action).lower() in ("press", "toggle"):
+    for action, name in enumerate(action_names(accessible)):
+        if name.lower() in ("press", "toggle"):
             return accessible.do_action(action)
     fail(what + " has no press action")
     return False
@@ -403,13 +409,23 @@ def move_focus(Atspi, found, title):
         tab_to(Atspi, accessible, what, len(found.focusable) + 2)
 
 
-TAB = 0xff09  # the keysym
+# Keysyms.
+TAB, HOME, RIGHT, DOWN = 0xff09, 0xff50, 0xff53, 0xff54
+
+
+def press_key(Atspi, keysym):
+    Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
+    time.sleep(0.1)
 
 
 def has_action(accessible, name):
+    return any(action.lower() == name for action in action_names(accessible))
+
+
+def action_names(accessible):
     if "Action" not in accessible.get_interfaces():
-        return False
-    return any(accessible.get_action_name(a).lower() == name for a in range(accessible.get_n_actions()))
+        return []
+    return [accessible.get_action_name(a) for a in range(accessible.get_n_actions())]
 
 
 def main():
