@@ -554,6 +554,26 @@ def run(Atspi, program):
                 found = walk_window(Atspi, about_window, "about window")
                 move_focus(Atspi, found, "about window")
 
+    # The editors sit behind hidden menus that no one can open, yet the
+    # accessibility bus offers their items' actions: through them the editors'
+    # windows are walked too.
+    for menu_title, item_title, window_title in (("Записи", "Добавить", "Добавить запись"),
+                                                 ("Справочники", "Города", "Города")):
+        menu = find(Atspi, main_window, "menu item", menu_title)
+        item = next((child for child in descendants(menu) if child.get_name() == item_title), None) if menu else None
+        if check(item is not None, "no menu item «{}» under «{}»".format(item_title, menu_title)):
+            press(item, "the menu item «{}»".format(item_title))
+            editor = wait_for(lambda: window_named(application, window_title), 10,
+                              "the window «{}»".format(window_title))
+            if editor is not None:
+                found = walk_window(Atspi, editor, "window «{}»".format(window_title))
+                move_focus(Atspi, found, window_title)
+                # Each editor holds the main window disabled until it is closed
+                # (there is no window manager to offer a close button).
+                close_window(window_title)
+                wait_for(lambda: Atspi.StateType.ENABLED in states(Atspi, main_window), 5,
+                         "the main window to be enabled again after «{}»".format(window_title))
+
     # Once more over every window, then the end through "Выход".
     for window in windows(application):
         if check(window is not None, "a window of the program does not answer"):
@@ -588,6 +608,44 @@ def tab_to(Atspi, accessible, what, presses):
         Atspi.generate_keyboard_event(TAB, None, Atspi.KeySynthType.SYM)
         time.sleep(0.2)
     return check(focused(), "the Tab key never brings the focus to " + what)
+
+
+def close_window(title):
+    """Asks the window to close, as a window manager does when its close button
+    is clicked: a WM_DELETE_WINDOW message."""
+    import ctypes
+    import ctypes.util
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    windows_found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^{}$".format(re.escape(title))],
+                                   stdout=subprocess.PIPE, text=True).stdout.split()
+    if not check(len(windows_found) == 1, "the X window «{}» is not found once: {}".format(title, windows_found)):
+        return
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    event = Event()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = int(windows_found[0])
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(display, event.xclient.window, 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
 
 
 def extents(Atspi, accessible):
