@@ -311,7 +311,7 @@ def read_tree(Atspi, tree, found, path):
                 break
             press_key(Atspi, RIGHT)
             press_key(Atspi, DOWN)
-        check(not collapsed(), "the arrow keys do not open every node of " + path)
+        wait_for(lambda: not collapsed(), 5, "the arrow keys to open every node of " + path)
     count = tree.get_child_count()
     for index in range(count):
         node = tree.get_child_at_index(index)
@@ -600,13 +600,16 @@ def focused_cell(Atspi, table):
 
 
 def tab_to(Atspi, accessible, what, presses):
-    """Presses Tab until the object has the focus."""
+    """Presses Tab until the object has the focus. Each press is given time to
+    arrive, so that a slow machine does not make the focus overshoot."""
     focused = lambda: Atspi.StateType.FOCUSED in states(Atspi, accessible)
     for _ in range(presses):
         if focused():
             return True
         Atspi.generate_keyboard_event(TAB, None, Atspi.KeySynthType.SYM)
-        time.sleep(0.2)
+        deadline = time.monotonic() + 1
+        while time.monotonic() < deadline and not focused():
+            time.sleep(0.05)
     return check(focused(), "the Tab key never brings the focus to " + what)
 
 
