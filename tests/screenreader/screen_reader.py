@@ -55,11 +55,20 @@ def check(condition, text):
 
 # -- the X server, the accessibility bus and the program ------------------------
 
+def end_with_this_script():
+    """Run in each child before it starts: it is ended when this script dies,
+    even by a signal that leaves no time to clean up (a test timeout)."""
+    import ctypes
+    import signal
+    ctypes.CDLL(None).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
 def start_x_server():
     reader, writer = os.pipe()
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(writer), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=[writer], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        pass_fds=[writer], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        preexec_fn=end_with_this_script)
     os.close(writer)
     with os.fdopen(reader) as pipe:
         display = pipe.readline().strip()
@@ -79,7 +88,7 @@ def start_accessibility_bus():
     else:
         sys.exit("at-spi-bus-launcher not found")
     bus = subprocess.Popen([launcher, "--launch-immediately"],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=end_with_this_script)
     # Asked before it owns its name, the session bus would start a launcher of
     # its own, without this display; so wait until ours has it.
     for _ in range(100):
@@ -145,7 +154,7 @@ class Program:
         env.update(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
                    LC_ALL="C.UTF-8")
         env.pop("QT_LOGGING_RULES", None)
-        self.process = subprocess.Popen([program], cwd=folder, env=env,
+        self.process = subprocess.Popen([program], cwd=folder, env=env, preexec_fn=end_with_this_script,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         self.stderr = []
         self.reader = threading.Thread(target=self._read_stderr, daemon=True)
