@@ -6,7 +6,7 @@ tarmelon_build_packages=(
     cmake g++ ninja-build ccache
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
     libsqlite3-dev sqlite3 libbenchmark-dev
-    fonts-liberation2 librsvg2-bin
+    fonts-liberation2 fonts-comfortaa librsvg2-bin
 )
 
 # The full ./test also checks what a person installs: the desktop entry, the

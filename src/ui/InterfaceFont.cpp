@@ -8,3 +8,10 @@ QFont interfaceFont()
     font.setPixelSize(11);
     return font;
 }
+
+QFont informalFont()
+{
+    QFont font(u"Comfortaa"_s);
+    font.setPixelSize(13);
+    return font;
+}

@@ -1,6 +1,7 @@
 #include "ui/Unit5.h"
 
 #include "ui/Guarded.h"
+#include "ui/InterfaceFont.h"
 #include "ui/ToolWindow.h"
 
 TForm5 *Form5 = nullptr;
@@ -10,10 +11,8 @@ TForm5::TForm5(QWidget *parent)
 {
     setupUi(this);
     setUpToolWindow(this, {456, 199}, {278, 125});
-    QFont labelFont = font();
-    labelFont.setPixelSize(13);
-    Label1->setFont(labelFont);
-    Label2->setFont(labelFont);
+    Label1->setFont(informalFont());
+    Label2->setFont(informalFont());
     connectGuarded(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
 }
 

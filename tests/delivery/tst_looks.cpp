@@ -1,0 +1,173 @@
+// Every window at its own size shows every text whole, in the fonts that the
+// package brings: no caption, label, button, group title or column heading cut.
+#include "core/ProgramFolder.h"
+#include "support/Catalogue.h"
+#include "support/DialogRecorder.h"
+#include "ui/Forms.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFile>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString describe(const QWidget *widget)
+{
+    return u"%1 (%2)"_s.arg(widget->objectName(), QString::fromLatin1(widget->metaObject()->className()));
+}
+
+// What of one widget's texts does not fit inside it; empty when all fit.
+QStringList clippedTexts(const QWidget *widget)
+{
+    QStringList problems;
+    const QFontMetrics metrics(widget->font());
+    const auto tooSmall = [&](const QString &text, QSize needed) {
+        if (needed.width() > widget->width() || needed.height() > widget->height())
+            problems.append(u"%1: \"%2\" needs %3 × %4, has %5 × %6"_s.arg(describe(widget), text)
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(widget->width())
+                                .arg(widget->height()));
+    };
+    if (const auto *label = qobject_cast<const QLabel *>(widget); label && !label->text().isEmpty()) {
+        if (label->wordWrap())
+            tooSmall(label->text(), {0, label->heightForWidth(label->width())});
+        else
+            tooSmall(label->text(), label->sizeHint());
+    } else if (const auto *radio = qobject_cast<const QRadioButton *>(widget)) {
+        tooSmall(radio->text(), radio->sizeHint());
+    } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget); button && !button->text().isEmpty()) {
+        // A button's own size hint adds generous room; what must fit is the
+        // text, beside or under its picture, inside the frame.
+        const int frame = 2 * widget->style()->pixelMetric(QStyle::PM_ButtonMargin);
+        const auto *tool = qobject_cast<const QToolButton *>(button);
+        const QSize icon = button->icon().isNull() ? QSize() : button->iconSize();
+        const QSize text = metrics.size(Qt::TextShowMnemonic, button->text());
+        if (tool && tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+            tooSmall(button->text(), {std::max(icon.width(), text.width()) + frame,
+                                      icon.height() + text.height()});
+        else
+            tooSmall(button->text(), {icon.width() + text.width() + frame, std::max(icon.height(), text.height())});
+    } else if (const auto *group = qobject_cast<const QGroupBox *>(widget); group && !group->title().isEmpty()) {
+        tooSmall(group->title(), {metrics.horizontalAdvance(group->title()) + 16, metrics.height()});
+    } else if (const auto *header = qobject_cast<const QHeaderView *>(widget)) {
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section))
+                continue;
+            const QString text = header->model()->headerData(section, header->orientation()).toString();
+            const int needed = metrics.horizontalAdvance(text) + 8;
+            if (needed > header->sectionSize(section))
+                problems.append(u"%1: heading \"%2\" needs %3, has %4"_s.arg(describe(header), text)
+                                    .arg(needed)
+                                    .arg(header->sectionSize(section)));
+        }
+    }
+    return problems;
+}
+
+} // namespace
+
+class LooksTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyTextIsWhole_data();
+    void everyTextIsWhole();
+    void windowsUseTheirFonts_data();
+    void windowsUseTheirFonts();
+
+private:
+    std::unique_ptr<WorkingFolder> m_folder;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+};
+
+void LooksTest::initTestCase()
+{
+    // The delivered catalogue and list, so that lists and trees hold what a
+    // person sees first.
+    m_folder = std::make_unique<WorkingFolder>();
+    QVERIFY(QFile::copy(QString::fromUtf8(DELIVERED_CATALOGUE), m_folder->filePath(u"database.db"_s)));
+    QVERIFY(QFile::copy(QString::fromUtf8(DELIVERED_LIST), m_folder->filePath(u"diaspor.txt"_s)));
+    tarmelon::setProgramFolder(m_folder->path());
+    m_dialogs = std::make_unique<DialogRecorder>();
+    QVERIFY(createForms());
+    QCOMPARE(m_dialogs->lines(), QStringList());
+}
+
+void LooksTest::cleanupTestCase()
+{
+    destroyForms();
+    m_dialogs.reset();
+    tarmelon::setProgramFolder({});
+    m_folder.reset();
+}
+
+void LooksTest::everyTextIsWhole_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::newRow("main window") << 1;
+    QTest::newRow("reference-list editor") << 2;
+    QTest::newRow("record editor") << 3;
+    QTest::newRow("search window") << 4;
+    QTest::newRow("about window") << 5;
+}
+
+void LooksTest::everyTextIsWhole()
+{
+    QFETCH(int, form);
+    QWidget *const forms[] = {Form1, Form2, Form3, Form4, Form5};
+    QWidget *window = forms[form - 1];
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QStringList problems;
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        if (widget->isVisibleTo(window))
+            problems += clippedTexts(widget);
+    }
+    window->hide();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+}
+
+void LooksTest::windowsUseTheirFonts_data()
+{
+    QTest::addColumn<QWidget *>("widget");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("main window") << static_cast<QWidget *>(Form1) << u"Liberation Sans"_s;
+    QTest::newRow("reference-list editor") << static_cast<QWidget *>(Form2) << u"Liberation Sans"_s;
+    QTest::newRow("record editor") << static_cast<QWidget *>(Form3) << u"Liberation Sans"_s;
+    QTest::newRow("search window") << static_cast<QWidget *>(Form4) << u"Liberation Sans"_s;
+    QTest::newRow("about window") << static_cast<QWidget *>(Form5) << u"Liberation Sans"_s;
+    QTest::newRow("about window, first line") << static_cast<QWidget *>(Form5->Label1) << u"Comfortaa"_s;
+    QTest::newRow("about window, maker") << static_cast<QWidget *>(Form5->Label2) << u"Comfortaa"_s;
+}
+
+void LooksTest::windowsUseTheirFonts()
+{
+    // A family that is not installed is quietly replaced by another, wider one.
+    QFETCH(QWidget *, widget);
+    QFETCH(QString, family);
+    QCOMPARE(QFontInfo(widget->font()).family(), family);
+}
+
+QTEST_MAIN(LooksTest)
+#include "tst_looks.moc"
