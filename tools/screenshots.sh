@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Pictures of the five windows with the delivered catalogue, taken on a real X
+# server (Xvfb) in the fonts the package brings, into docs/screenshots/.
+#   tools/screenshots.sh [OUTPUT_FOLDER]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+source "$top/tools/ensure-packages.sh"
+ensure_packages "${tarmelon_build_packages[@]}" xvfb xauth
+
+build="$top/build/test"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target tarmelon_screenshots tarmelon_data -j2
+
+output=$(realpath -m "${1:-$top/docs/screenshots}")
+mkdir -p "$output"
+catalogue=$(mktemp -d)
+trap 'rm -rf "$catalogue"' EXIT
+cp "$build/data/database.db" "$build/data/diaspor.txt" "$catalogue/"
+
+# -a picks a free display; no window manager, so the pictures show the
+# windows' contents without title bars.
+cd "$catalogue"
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" \
+    "$build/tools/screenshots/tarmelon_screenshots" "$catalogue" "$output"

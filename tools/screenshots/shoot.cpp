@@ -1,0 +1,84 @@
+// Takes a picture of each of the five windows as a person first sees it, from
+// the X server's own pixels. Started by tools/screenshots.sh under Xvfb.
+//   tarmelon_screenshots CATALOGUE_FOLDER OUTPUT_FOLDER
+#include "core/ProgramFolder.h"
+#include "ui/Forms.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QScreen>
+#include <QTextStream>
+#include <QWindow>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Lets the window reach the screen and every pending paint finish.
+void settle(QWidget *window)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 2000 && !(window->windowHandle() && window->windowHandle()->isExposed()))
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (timer.elapsed() < 2500)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+bool shoot(QWidget *window, const std::function<void()> &open, const QString &path)
+{
+    open();
+    settle(window);
+    const QPixmap picture = window->screen()->grabWindow(window->winId());
+    const bool saved = !picture.isNull() && picture.save(path);
+    QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << " (" << picture.width() << " × "
+                        << picture.height() << ")\n";
+    window->close();
+    settle(Form1);
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() != 3) {
+        QTextStream(stderr) << "usage: tarmelon_screenshots CATALOGUE_FOLDER OUTPUT_FOLDER\n";
+        return 2;
+    }
+    const QDir output(arguments[2]);
+    // The program reads both its files from the catalogue folder here, as it
+    // does when started there from its own folder.
+    QDir::setCurrent(arguments[1]);
+    tarmelon::setProgramFolder(arguments[1]);
+    if (!createForms())
+        return 1;
+
+    Form1->show();
+    settle(Form1);
+    Form1->ListView1->selectRow(0);
+    settle(Form1);
+    bool all = true;
+    const QPixmap main = Form1->screen()->grabWindow(Form1->winId());
+    all &= main.save(output.filePath(u"main-window.png"_s));
+    QTextStream(stdout) << "wrote " << output.filePath(u"main-window.png"_s) << '\n';
+
+    all &= shoot(Form4, [] { Form1->ToolButton4Click(); }, output.filePath(u"search-window.png"_s));
+    all &= shoot(Form5, [] { Form1->N12Click(); }, output.filePath(u"about-window.png"_s));
+    all &= shoot(Form3, [] { Form1->ToolButton2Click(); }, output.filePath(u"record-editor.png"_s));
+    all &= shoot(Form2, [] { Form1->N5Click(); }, output.filePath(u"reference-list-editor.png"_s));
+    destroyForms();
+    return all ? 0 : 1;
+}
