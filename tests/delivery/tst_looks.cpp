@@ -52,7 +52,10 @@ QStringList clippedTexts(const QWidget *widget)
         else
             tooSmall(label->text(), label->sizeHint());
     } else if (const auto *radio = qobject_cast<const QRadioButton *>(widget)) {
-        tooSmall(radio->text(), radio->sizeHint());
+        // The size hint's height holds a focus frame around the mark as well;
+        // the mark and the text are what must show.
+        const int mark = widget->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, widget);
+        tooSmall(radio->text(), {radio->sizeHint().width(), std::max(mark, metrics.height())});
     } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget); button && !button->text().isEmpty()) {
         // A button's own size hint adds generous room; what must fit is the
         // text, beside or under its picture, inside the frame.
@@ -107,6 +110,7 @@ void LooksTest::initTestCase()
     // person sees first.
     m_folder = std::make_unique<WorkingFolder>();
     QVERIFY(QFile::copy(QString::fromUtf8(DELIVERED_CATALOGUE), m_folder->filePath(u"database.db"_s)));
+    QFile::remove(m_folder->filePath(u"diaspor.txt"_s)); // a working folder's own, empty list
     QVERIFY(QFile::copy(QString::fromUtf8(DELIVERED_LIST), m_folder->filePath(u"diaspor.txt"_s)));
     tarmelon::setProgramFolder(m_folder->path());
     m_dialogs = std::make_unique<DialogRecorder>();
