@@ -1,5 +1,6 @@
 // The delivered files: the nationality list as its users keep it, and a
 // catalogue whose every nationality the search window's list can find.
+#include "core/NationalityList.h"
 #include "support/Catalogue.h"
 
 #include <QFile>
@@ -48,6 +49,7 @@ class DeliveredTest : public QObject
 private slots:
     void listIsWindows1251WithCrLf();
     void listMatchesItsSource();
+    void programReadsTheListAsWritten();
     void listLinesAreClean();
     void catalogueHasTheProgramsTable();
     void everyNationalityIsALineOfTheList();
@@ -85,6 +87,11 @@ void DeliveredTest::listMatchesItsSource()
     if (source.last().isEmpty())
         source.removeLast();
     QCOMPARE(deliveredLines(), source);
+}
+
+void DeliveredTest::programReadsTheListAsWritten()
+{
+    QCOMPARE(tarmelon::readNationalityList(QString::fromUtf8(DELIVERED_LIST)), deliveredLines());
 }
 
 void DeliveredTest::listLinesAreClean()
