@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Installs the Debian package into a clean Debian 12 root, as a person would
+# with `apt install ./file.deb`, and starts the program there as an ordinary
+# user: offscreen first (nothing but the package and what it depends on is
+# installed), then on Xvfb, closing the main window as a person does.
+#   tools/check-clean-install.sh PACKAGE.deb [ROOT]
+# Without ROOT, a fresh root is made with debootstrap (which needs the Debian
+# mirror) and removed afterwards. Run as root.
+set -euo pipefail
+package=$(realpath "$1")
+top=$(cd "$(dirname "$0")/.." && pwd)
+source "$top/tools/ensure-packages.sh"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+made_root=""
+if [ $# -ge 2 ]; then
+    root=$(realpath "$2")
+else
+    ensure_packages debootstrap
+    made_root=$(mktemp -d)
+    root="$made_root/bookworm"
+    debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >/dev/null
+fi
+mount -t proc proc "$root/proc"
+cleanup() {
+    umount "$root/proc" || true
+    [ -z "$made_root" ] || rm -rf "$made_root"
+}
+trap cleanup EXIT
+in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin "$@"; }
+as_person() { chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/home/person su person -s /bin/sh -c "$1"; }
+
+cp "$package" "$root/tmp/tarmelon.deb"
+in_root sh -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/tarmelon.deb' \
+    >"$root/tmp/install.log" 2>&1 || { tail -20 "$root/tmp/install.log" >&2; fail "apt install"; }
+echo "installed: $(in_root dpkg-query -W -f='${Package} ${Version}' tarmelon)"
+in_root useradd --create-home person 2>/dev/null || true
+
+# Lines Qt prints on any such machine that say nothing of the package.
+harmless='XDG_RUNTIME_DIR not set|This plugin does not support (propagateSizeHints|raise)'
+check_quiet() {
+    local log=$1
+    if grep -Ev "$harmless" "$log" | grep -q .; then
+        grep -Ev "$harmless" "$log" >&2
+        fail "the program printed warnings ($log)"
+    fi
+}
+
+# Offscreen: the launcher seeds the catalogue folder and the program starts
+# and keeps running, printing nothing of a missing plugin or font.
+status=0
+as_person 'QT_QPA_PLATFORM=offscreen timeout 10 tarmelon 2>/tmp/offscreen.log' || status=$?
+[ "$status" -eq 124 ] || fail "the program ended by itself, status $status"
+check_quiet "$root/tmp/offscreen.log"
+for file in database.db diaspor.txt; do
+    [ -s "$root/home/person/.local/share/tarmelon/$file" ] || fail "the launcher did not seed $file"
+done
+# The program itself, in a folder without a catalogue, creates an empty one.
+as_person 'mkdir -p /tmp/empty && cd /tmp/empty && cp /usr/lib/tarmelon/diaspor.txt . &&
+           QT_QPA_PLATFORM=offscreen timeout 5 /usr/lib/tarmelon/tarmelon 2>/tmp/empty.log; true'
+[ -s "$root/tmp/empty/database.db" ] || fail "the program did not create database.db"
+check_quiet "$root/tmp/empty.log"
+# Qt quietly takes another font for a missing one, so ask fontconfig.
+for family in "Liberation Sans" Comfortaa; do
+    found=$(in_root fc-match -f '%{family[0]}' "$family")
+    [ "$found" = "$family" ] || fail "font $family is missing (fontconfig offers $found)"
+done
+echo "offscreen: started, seeded, created database.db, no warnings, fonts there"
+
+# On an X server: the main window appears, and closing it, as a window
+# manager's close button does, ends the program with status 0.
+in_root sh -c 'DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xvfb xauth python3-xlib' \
+    >>"$root/tmp/install.log" 2>&1 || fail "installing Xvfb"
+cat > "$root/tmp/close-main-window.py" <<'PY'
+# Waits for the main window "Тармелон" and asks it to close (WM_DELETE_WINDOW).
+import sys, time
+from Xlib import X, display, protocol
+d = display.Display()
+def find(window):
+    name = window.get_full_property(d.intern_atom('_NET_WM_NAME'), d.intern_atom('UTF8_STRING'))
+    if name and name.value.decode() == 'Тармелон' and window.get_attributes().map_state == X.IsViewable:
+        return window
+    for child in window.query_tree().children:
+        found = find(child)
+        if found:
+            return found
+for _ in range(100):
+    window = find(d.screen().root)
+    if window:
+        break
+    time.sleep(0.1)
+else:
+    sys.exit('no main window appeared')
+time.sleep(1)
+protocols = d.intern_atom('WM_PROTOCOLS')
+event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                     data=(32, [d.intern_atom('WM_DELETE_WINDOW'), X.CurrentTime, 0, 0, 0]))
+window.send_event(event)
+d.flush()
+PY
+status=0
+as_person 'xvfb-run -a sh -c "tarmelon 2>/tmp/x11.log & program=\$!; python3 /tmp/close-main-window.py && wait \$program"' || status=$?
+[ "$status" -eq 0 ] || fail "closing the main window: status $status"
+check_quiet "$root/tmp/x11.log"
+echo "X server: the main window appeared and closing it ended the program with status 0"
+echo "clean install: all checks passed"
