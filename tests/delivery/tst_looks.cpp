@@ -128,9 +128,11 @@ void LooksTest::cleanupTestCase()
 
 void LooksTest::everyTextIsWhole_data()
 {
-    QTest::addColumn<int>("form");
-    QTest::newRow("main window") << 1;
-    QTest::newRow("reference-list editor") << 2;
+    // Each window opened by its own command, so that it holds what it shows then.
+    QTest::addColumn<int>("view");
+    QTest::newRow("main window") << 0;
+    QTest::newRow("reference-list editor") << 1;
+    QTest::newRow("reference-list editor, editing") << 2;
     QTest::newRow("record editor") << 3;
     QTest::newRow("search window") << 4;
     QTest::newRow("about window") << 5;
@@ -138,18 +140,41 @@ void LooksTest::everyTextIsWhole_data()
 
 void LooksTest::everyTextIsWhole()
 {
-    QFETCH(int, form);
-    QWidget *const forms[] = {Form1, Form2, Form3, Form4, Form5};
-    QWidget *window = forms[form - 1];
-    window->show();
+    QFETCH(int, view);
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QWidget *window = Form1;
+    switch (view) {
+    case 1:
+    case 2:
+        Form1->N3Click();
+        if (view == 2)
+            Form2->SpeedButton1Click();
+        window = Form2;
+        break;
+    case 3:
+        Form1->ListView1->selectRow(0);
+        Form1->ToolButton2Click();
+        window = Form3;
+        break;
+    case 4:
+        Form1->ToolButton4Click();
+        window = Form4;
+        break;
+    case 5:
+        Form1->N12Click();
+        window = Form5;
+        break;
+    }
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QStringList problems;
     for (const QWidget *widget : window->findChildren<QWidget *>()) {
         if (widget->isVisibleTo(window))
             problems += clippedTexts(widget);
     }
-    window->hide();
+    window->close();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(m_dialogs->lines(), QStringList());
 }
 
 void LooksTest::windowsUseTheirFonts_data()
