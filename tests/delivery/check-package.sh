@@ -55,5 +55,8 @@ done
 grep -qx "Exec=tarmelon" "$root/share/applications/$app_id.desktop" || fail "the desktop entry does not start the launcher"
 file_of_program=$(od -An -c -N4 "$root/lib/tarmelon/tarmelon" | tr -d ' ')
 [ "$file_of_program" = '177ELF' ] || fail "the program is no ELF file"
+if command -v readelf >/dev/null; then
+    ! readelf --dynamic "$root/lib/tarmelon/tarmelon" | grep -Eq 'RPATH|RUNPATH' || fail "the program has a library search path"
+fi
 
 echo "package: all checks passed"
