@@ -66,4 +66,9 @@ ln -s "$work/prefix/bin/tarmelon" "$work/other bin/tarmelon"
 launch env XDG_DATA_HOME="$work/with space" "$work/other bin/tarmelon" "an argument"
 [ "$(cat "$STARTED")" = "$work/with space/tarmelon an argument" ] || fail "through a link: $(cat "$STARTED")"
 
+# Delivered files gone missing: the program starts all the same, and seeds nothing.
+rm "$delivered_catalogue" "$program_folder/diaspor.txt"
+launch env XDG_DATA_HOME="$work/bare" "$work/prefix/bin/tarmelon"
+[ -z "$(ls -A "$work/bare/tarmelon")" ] || fail "seeded from nothing: $(ls -A "$work/bare/tarmelon")"
+
 echo "launcher: all checks passed"
