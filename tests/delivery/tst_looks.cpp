@@ -58,9 +58,11 @@ QStringList clippedTexts(const QWidget *widget)
         tooSmall(radio->text(), {radio->sizeHint().width(), std::max(mark, metrics.height())});
     } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget); button && !button->text().isEmpty()) {
         // A button's own size hint adds generous room; what must fit is the
-        // text, beside or under its picture, inside the frame.
-        const int frame = 2 * widget->style()->pixelMetric(QStyle::PM_ButtonMargin);
+        // text, beside or under its picture, inside the frame: a push button
+        // keeps a margin inside its bevel, a tool button only its frame.
         const auto *tool = qobject_cast<const QToolButton *>(button);
+        const int frame = 2 * widget->style()->pixelMetric(tool ? QStyle::PM_DefaultFrameWidth : QStyle::PM_ButtonMargin,
+                                                           nullptr, widget);
         const QSize icon = button->icon().isNull() ? QSize() : button->iconSize();
         const QSize text = metrics.size(Qt::TextShowMnemonic, button->text());
         if (tool && tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
