@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTextStream>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include <functional>
@@ -69,6 +70,9 @@ int main(int argc, char *argv[])
     Form1->show();
     settle(Form1);
     Form1->ListView1->selectRow(0);
+    // One city opened, to show that the tree holds the types under it.
+    if (QTreeWidgetItem *city = Form1->TreeView1->topLevelItem(0))
+        city->setExpanded(true);
     settle(Form1);
     bool all = true;
     const QPixmap main = Form1->screen()->grabWindow(Form1->winId());
