@@ -21,6 +21,11 @@ tarmelon_screen_reader_packages=(
     xvfb dbus-daemon dbus-bin dbus-session-bus-common at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
+# The fuzz targets (fuzz/run-all): clang and libFuzzer's run time.
+tarmelon_fuzz_packages=(
+    clang-14 libclang-rt-14-dev
+)
+
 # Several checkouts of the project (git worktrees) share one compiler cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 export CCACHE_NOHASHDIR=1
