@@ -30,12 +30,14 @@ bool readsAsUtf8(const QByteArray &text)
 
 QString decode(const QByteArray &text)
 {
+    // The text is all there is: a decoder that kept state would hold a sequence
+    // cut off at the very end back for bytes that never come, and lose it.
     if (readsAsUtf8(text)) {
         // The decoder drops a leading byte-order mark by default.
-        QStringDecoder utf8(QStringDecoder::Utf8);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         return utf8.decode(text);
     }
-    QStringDecoder windows1251("windows-1251");
+    QStringDecoder windows1251("windows-1251", QStringDecoder::Flag::Stateless);
     if (!windows1251.isValid())
         throw std::runtime_error("This system cannot read Windows-1251 text");
     return windows1251.decode(text);

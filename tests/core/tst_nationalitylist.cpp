@@ -60,6 +60,10 @@ void NationalityListTest::lines_data()
     // One byte that UTF-8 cannot hold makes the whole file Windows-1251.
     QTest::newRow("UTF-8 with a stray byte is Windows-1251")
         << u"Я\n"_s.toUtf8() + "\xC0" << QStringList{u"РЇ"_s, u"А"_s};
+    // Found by fuzzing: the decoder kept a cut-off sequence at the very end to
+    // itself, waiting for bytes that never come, and the last line was lost.
+    QTest::newRow("the mark, then a sequence cut off at the end")
+        << QByteArray("\xEF\xBB\xBF" "a\n\xF0") << QStringList{u"a"_s, u"\uFFFD"_s};
     QTest::newRow("what follows a NUL does not decide the reading")
         << u"Армяне"_s.toUtf8() + nul + "\xFF" << QStringList{u"Армяне"_s};
 }
