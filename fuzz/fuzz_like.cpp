@@ -1,0 +1,79 @@
+// Our LIKE against the engine's own on every pair of texts where folding case
+// changes nothing the engine would not fold as well: ASCII letters (which the
+// engine folds too), lower-case Cyrillic, digits, emoji, "%", "_" and spaces.
+// There the two must agree on every value and pattern, through SQL (a connection
+// with our function against one without it) and through the matcher alone.
+#include "core/UnicodeLike.h"
+
+#include <QByteArray>
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Weighted towards the letters that repeat, so that matches happen often.
+constexpr std::array<const char *, 16> alphabet = {
+    "a", "a", "b", "B", "z", "\xD1\x91" /* ё */, "\xD1\x8F" /* я */, "\xD0\xB0" /* а */,
+    "7", "\xF0\x9F\x8D\x88" /* 🍈 */, "\xF0\x9F\x98\x80" /* 😀 */, " ", "%", "%", "_", "_",
+};
+
+struct Connection
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *like = nullptr;
+
+    explicit Connection(bool ours)
+    {
+        if (sqlite3_open(":memory:", &db) != SQLITE_OK)
+            std::abort();
+        if (ours && tarmelon::registerUnicodeLike(db) != SQLITE_OK)
+            std::abort();
+        // value LIKE pattern
+        if (sqlite3_prepare_v2(db, "select ?1 like ?2;", -1, &like, nullptr) != SQLITE_OK)
+            std::abort();
+    }
+
+    int matches(const QByteArray &value, const QByteArray &pattern)
+    {
+        sqlite3_reset(like);
+        sqlite3_bind_text(like, 1, value.constData(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(like, 2, pattern.constData(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(like) != SQLITE_ROW)
+            std::abort();
+        return sqlite3_column_int(like, 0);
+    }
+};
+
+[[noreturn]] void fail(const char *what, const QByteArray &value, const QByteArray &pattern, int builtin)
+{
+    std::fprintf(stderr, "%s\nvalue:   '%s'\npattern: '%s'\nbuilt-in LIKE: %d\n", what, value.constData(),
+                 pattern.constData(), builtin);
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    // The first byte says where the value ends and the pattern begins.
+    if (size < 1)
+        return 0;
+    const std::size_t valueLength = size > 1 ? data[0] % size : 0;
+    QByteArray value, pattern;
+    for (std::size_t i = 1; i < size; ++i)
+        (i <= valueLength ? value : pattern).append(alphabet[data[i] % alphabet.size()]);
+
+    static Connection builtin(false);
+    static Connection ours(true);
+    const int expected = builtin.matches(value, pattern);
+    if (ours.matches(value, pattern) != expected)
+        fail("our LIKE in SQL disagrees with the built-in one", value, pattern, expected);
+    if (int(tarmelon::unicodeLikeMatches(pattern.constData(), value.constData())) != expected)
+        fail("our matcher disagrees with the built-in LIKE", value, pattern, expected);
+    return 0;
+}
