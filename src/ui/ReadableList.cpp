@@ -17,11 +17,17 @@ void keepCurrentCell(QAbstractItemView *list)
 
 } // namespace
 
-void makeListReadable(QAbstractItemView *list)
+ReadableList::ReadableList(QAbstractItemView *list)
 {
     list->setTabKeyNavigation(false);
     const auto keep = [list] { runGuarded([list] { keepCurrentCell(list); }); };
-    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, keep);
-    QObject::connect(list->model(), &QAbstractItemModel::modelReset, list, keep);
+    m_rowsInserted = QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, keep);
+    m_modelReset = QObject::connect(list->model(), &QAbstractItemModel::modelReset, list, keep);
     keepCurrentCell(list);
+}
+
+ReadableList::~ReadableList()
+{
+    QObject::disconnect(m_rowsInserted);
+    QObject::disconnect(m_modelReset);
 }

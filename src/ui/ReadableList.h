@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaObject>
+
 class QAbstractItemView;
 
 // A list of rows as a keyboard or screen reader user meets it. Tab leaves the
@@ -9,5 +11,20 @@ class QAbstractItemView;
 // cell is current: that is the cell a screen reader reads when the list takes
 // the focus, and the view makes one only the first time it takes the focus, so
 // a list emptied and refilled would have none. The current cell is no
-// selection: no row is marked by it. Called once the view has its model.
-void makeListReadable(QAbstractItemView *list);
+// selection: no row is marked by it. Made once the view has its model.
+//
+// The list stays so while this lives, and this must go before the view does: a
+// table widget's own model says it was reset while the widget is half destroyed,
+// and must find no one listening (the sanitizer build caught that call).
+class ReadableList
+{
+public:
+    explicit ReadableList(QAbstractItemView *list);
+    ~ReadableList();
+    ReadableList(const ReadableList &) = delete;
+    ReadableList &operator=(const ReadableList &) = delete;
+
+private:
+    QMetaObject::Connection m_rowsInserted;
+    QMetaObject::Connection m_modelReset;
+};

@@ -73,7 +73,7 @@ void TForm1::setUpResultList()
     for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
     ListView1->setPalette(palette);
-    makeListReadable(ListView1);
+    m_readableList.emplace(ListView1);
 }
 
 void TForm1::connectHandlers()

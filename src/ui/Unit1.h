@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/RecordId.h"
+#include "ui/ReadableList.h"
 #include "ui_Unit1.h"
 
 #include <QMainWindow>
@@ -82,6 +83,7 @@ private:
     void connectHandlers();
 
     ResultListModel *m_resultList = nullptr;
+    std::optional<ReadableList> m_readableList; // goes before the list does
 };
 
 extern TForm1 *Form1;

@@ -59,7 +59,7 @@ TForm2::TForm2(QWidget *parent)
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(ListView1->fontMetrics().height() + 4);
     keepSelectionVisible(ListView1);
-    makeListReadable(ListView1);
+    m_readableList.emplace(ListView1);
     setEditing(false);
 
     connectGuarded(SpeedButton1, &QToolButton::clicked, this, &TForm2::SpeedButton1Click);

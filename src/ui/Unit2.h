@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RecordId.h"
+#include "ui/ReadableList.h"
 #include "ui_Unit2.h"
 
 #include <QByteArray>
@@ -52,6 +53,7 @@ private:
     int selectedRow() const;
 
     std::optional<tarmelon::RecordId> m_renameId; // the entry whose name is being edited
+    std::optional<ReadableList> m_readableList; // goes before the list does
 };
 
 extern TForm2 *Form2;
