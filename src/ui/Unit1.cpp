@@ -3,6 +3,7 @@
 #include "core/UnicodeLike.h"
 #include "ui/Dialogs.h"
 #include "ui/Guarded.h"
+#include "ui/KeepSelectionVisible.h"
 #include "ui/ShowWindow.h"
 #include "ui/InterfaceFont.h"
 #include "ui/ReadableList.h"
@@ -68,11 +69,7 @@ void TForm1::setUpResultList()
     QHeaderView *rows = ListView1->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(ListView1->fontMetrics().height() + 4);
-    // The selected row stays marked while another window has the focus.
-    QPalette palette = ListView1->palette();
-    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
-        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-    ListView1->setPalette(palette);
+    keepSelectionVisible(ListView1);
     m_readableList.emplace(ListView1);
 }
 

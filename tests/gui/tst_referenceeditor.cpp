@@ -3,6 +3,7 @@
 #include "core/ProgramFolder.h"
 #include "support/Catalogue.h"
 #include "support/DialogRecorder.h"
+#include "support/ListedRows.h"
 #include "support/StatementLog.h"
 #include "ui/Forms.h"
 #include "ui/ResultListModel.h"
@@ -23,15 +24,7 @@ namespace {
 
 QStringList listedRows()
 {
-    QStringList rows;
-    const ResultListModel *model = Form1->resultList();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        QStringList cells{QString::number(Form1->Ids.at(static_cast<std::size_t>(row)))};
-        for (int column = 0; column < ResultListModel::CellCount; ++column)
-            cells.append(model->cellText(row, column));
-        rows.append(cells.join(u'|'));
-    }
-    return rows;
+    return listedRows(Form1);
 }
 
 // The editor's list as "id|name" lines, its ids taken from its own id list.
