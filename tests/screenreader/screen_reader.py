@@ -65,8 +65,11 @@ def end_with_this_script():
 
 def start_x_server():
     reader, writer = os.pipe()
+    # -noreset: by default the server resets when its last client goes, and a
+    # client that leaves early (the accessibility bus launcher) would make the
+    # program's connection fall into that reset.
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(writer), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(writer), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
         pass_fds=[writer], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
         preexec_fn=end_with_this_script)
     os.close(writer)
