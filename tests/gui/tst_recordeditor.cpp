@@ -4,6 +4,7 @@
 #include "support/Catalogue.h"
 #include "support/DialogRecorder.h"
 #include "support/ListedRows.h"
+#include "support/RunUntilClosed.h"
 #include "support/StatementLog.h"
 #include "ui/Forms.h"
 #include "ui/ResultListModel.h"
@@ -608,12 +609,7 @@ void RecordEditorTest::closingTheMainWindowEndsTheRunWithTheEditorShown()
     Form4->show();
     Form1->ToolButton1Click();
     QVERIFY(Form3->isVisible());
-    QTimer::singleShot(0, Form1, [] { Form1->close(); });
-    QTimer failsafe;
-    failsafe.setSingleShot(true);
-    QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    failsafe.start(5000);
-    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(exitStatusAfterClosingTheMainWindow(), 0);
 }
 
 QTEST_MAIN(RecordEditorTest)

@@ -4,6 +4,7 @@
 #include "support/Catalogue.h"
 #include "support/DialogRecorder.h"
 #include "support/ListedRows.h"
+#include "support/RunUntilClosed.h"
 #include "support/StatementLog.h"
 #include "ui/Forms.h"
 #include "ui/ResultListModel.h"
@@ -490,12 +491,7 @@ void ReferenceEditorTest::theMainWindowIsDisabledUntilTheWindowCloses()
     QVERIFY(Form2->close());
 
     // Enabled again, the main window's close ends the run with status 0.
-    QTimer::singleShot(0, Form1, [] { Form1->close(); });
-    QTimer failsafe;
-    failsafe.setSingleShot(true);
-    QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    failsafe.start(5000);
-    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(exitStatusAfterClosingTheMainWindow(), 0);
     QVERIFY(m_dialogs->boxes.isEmpty());
 }
 

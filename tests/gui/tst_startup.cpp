@@ -4,6 +4,7 @@
 #include "support/Catalogue.h"
 #include "support/DialogRecorder.h"
 #include "support/ListedRows.h"
+#include "support/RunUntilClosed.h"
 #include "ui/Forms.h"
 #include "ui/Guarded.h"
 #include "ui/ResultListModel.h"
@@ -245,12 +246,7 @@ void StartupTest::closingTheMainWindowEndsTheRun()
     Form1->show();
     Form4->show();
     Form5->show();
-    QTimer::singleShot(0, Form1, [] { Form1->close(); });
-    QTimer failsafe;
-    failsafe.setSingleShot(true);
-    QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    failsafe.start(5000);
-    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(exitStatusAfterClosingTheMainWindow(), 0);
 }
 
 QTEST_MAIN(StartupTest)
