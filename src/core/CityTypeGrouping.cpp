@@ -1,6 +1,7 @@
 #include "core/CityTypeGrouping.h"
 
 #include "core/DbText.h"
+#include "core/OrgTable.h"
 
 #include <sqlite3.h>
 
@@ -17,12 +18,11 @@ namespace tarmelon {
 
 namespace {
 
-// The main window's table statement as the engine keeps it in its schema:
-// "CREATE TABLE" in capitals, without "if not exists".
-constexpr std::string_view ownOrgTable =
-    "CREATE TABLE org(`id` integer primary key autoincrement, `name` varchar(128), "
-    "`type` varchar(128), `director` varchar(128), `city` varchar(128), `address` varchar(128), "
-    "`etn` varchar(128))";
+bool isOwnOrgTable(std::string_view storedDefinition)
+{
+    return storedDefinition.substr(0, orgTableStoredOpening.size()) == orgTableStoredOpening
+           && storedDefinition.substr(orgTableStoredOpening.size()) == orgTableColumns;
+}
 
 struct StatementDeleter
 {
@@ -127,7 +127,7 @@ bool orgTableHasOwnShape(Database &db)
         return std::string_view(value != nullptr ? value : "");
     };
     // One object only: the table itself, no index or trigger on it.
-    return sqlite3_column_int(raw, 0) == 1 && text(1) == ownOrgTable && text(2) == "UTF-8";
+    return sqlite3_column_int(raw, 0) == 1 && isOwnOrgTable(text(1)) && text(2) == "UTF-8";
 }
 
 Database::Result groupCitiesAndTypes(Database &db, CityTypeTree &tree)

@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include "core/OrgTable.h"
 #include "core/UnicodeLike.h"
 #include "ui/Dialogs.h"
 #include "ui/Guarded.h"
@@ -24,10 +25,10 @@ namespace {
 
 constexpr int ColumnWidth = 100;
 
-const QByteArray tableStatement =
-    "create table if not exists org(`id` integer primary key autoincrement, `name` varchar(128), "
-    "`type` varchar(128), `director` varchar(128), `city` varchar(128), `address` varchar(128), "
-    "`etn` varchar(128))";
+const QByteArray tableStatement = QByteArray(tarmelon::orgTableOpening.data(),
+                                             static_cast<qsizetype>(tarmelon::orgTableOpening.size()))
+                                  + QByteArray(tarmelon::orgTableColumns.data(),
+                                               static_cast<qsizetype>(tarmelon::orgTableColumns.size()));
 
 } // namespace
 

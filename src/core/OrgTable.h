@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+namespace tarmelon {
+
+// The columns of org after the statement's fixed opening; rows are taken apart
+// by position, so their order is binding.
+inline constexpr std::string_view orgTableColumns =
+    "org(`id` integer primary key autoincrement, `name` varchar(128), `type` varchar(128), "
+    "`director` varchar(128), `city` varchar(128), `address` varchar(128), `etn` varchar(128))";
+
+// The table statement run at every start: it makes org when the file has none
+// and leaves any existing org as it is.
+inline constexpr std::string_view orgTableOpening = "create table if not exists ";
+
+// How the engine keeps a table made by that statement in its schema: "CREATE
+// TABLE" in capitals, without "if not exists", the rest as written.
+inline constexpr std::string_view orgTableStoredOpening = "CREATE TABLE ";
+
+} // namespace tarmelon
