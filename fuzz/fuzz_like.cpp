@@ -1,6 +1,7 @@
-// Our LIKE against the engine's own on every pair of texts where folding case
-// changes nothing the engine would not fold as well: ASCII letters (which the
-// engine folds too), lower-case Cyrillic, digits, emoji, "%", "_" and spaces.
+// Our LIKE against the engine's own on every pair of texts where folding changes
+// nothing the engine would not fold as well: ASCII letters (which the engine
+// folds too), lower-case Cyrillic, digits, emoji, "%", "_" and spaces, and one
+// at most of е, ё and Ё (which ours takes for one letter, the engine for three).
 // There the two must agree on every value and pattern, through SQL (a connection
 // with our function against one without it) and through the matcher alone.
 #include "core/UnicodeLike.h"
@@ -17,10 +18,21 @@
 namespace {
 
 // Weighted towards the letters that repeat, so that matches happen often.
-constexpr std::array<const char *, 16> alphabet = {
+constexpr std::array<const char *, 18> alphabet = {
     "a", "a", "b", "B", "z", "\xD1\x91" /* ё */, "\xD1\x8F" /* я */, "\xD0\xB0" /* а */,
     "7", "\xF0\x9F\x8D\x88" /* 🍈 */, "\xF0\x9F\x98\x80" /* 😀 */, " ", "%", "%", "_", "_",
+    "\xD0\xB5" /* е */, "\xD0\x81" /* Ё */,
 };
+
+// How many of е, ё and Ё a text holds: ours takes them for one letter, the
+// engine for three, so the two part by design wherever two of them meet.
+int lettersE(const QByteArray &text)
+{
+    int count = 0;
+    for (const char *letter : {"\xD0\xB5" /* е */, "\xD1\x91" /* ё */, "\xD0\x81" /* Ё */})
+        count += text.contains(letter) ? 1 : 0;
+    return count;
+}
 
 struct Connection
 {
@@ -67,6 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QByteArray value, pattern;
     for (std::size_t i = 1; i < size; ++i)
         (i <= valueLength ? value : pattern).append(alphabet[data[i] % alphabet.size()]);
+
+    if (lettersE(value + pattern) > 1)
+        return 0;
 
     static Connection builtin(false);
     static Connection ours(true);

@@ -45,10 +45,15 @@ inline char32_t readChar(const unsigned char *&text)
 constexpr char32_t TableStart = 0x80;
 constexpr char32_t TableEnd = 0x800;
 
+//
+// Russian is mostly written without the dots of ё, so "Орел" must find "Орёл"
+// and "ёлка" must find "Елка": after case folding, ё counts as е.
 const std::array<char16_t, TableEnd - TableStart> twoByteFolding = [] {
     std::array<char16_t, TableEnd - TableStart> table{};
     for (char32_t c = TableStart; c < TableEnd; ++c)
         table[c - TableStart] = static_cast<char16_t>(QChar::toCaseFolded(c));
+    table[U'ё' - TableStart] = u'е';
+    table[U'Ё' - TableStart] = u'е';
     return table;
 }();
 

@@ -10,7 +10,8 @@ class Database;
 // "Москва". This LIKE matches as the engine's does ("%" any run of characters,
 // "_" exactly one, no escape character, NULL never matches, the engine's limit
 // on the pattern's length) but folds the case of every alphabet, one whole
-// character against one whole character. It takes the place of the engine's
+// character against one whole character, and ё counts as е, as Russian is
+// mostly written without its dots. It takes the place of the engine's
 // two-argument like(), so the statement "... where name like '%москва%'" uses it
 // unchanged; "like ... escape ..." stays the engine's.
 //

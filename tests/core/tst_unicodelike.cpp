@@ -1,4 +1,5 @@
-// Our LIKE: the engine's matching, with the case of every alphabet folded.
+// Our LIKE: the engine's matching, with the case of every alphabet folded and ё
+// taken for е.
 #include "core/Database.h"
 #include "core/SqlLiteral.h"
 #include "core/UnicodeLike.h"
@@ -75,7 +76,17 @@ void UnicodeLikeTest::matching_data()
     row("Cyrillic", u"Москва"_s, u"%москва%"_s, "1");
     row("Cyrillic the other way", u"москва"_s, u"МОСК%"_s, "1");
     row("Ё", u"ЁЛКА"_s, u"ёлка"_s, "1");
-    row("Ё is not Е", u"Елка"_s, u"ёлка"_s, "0");
+    // ё counts as е, in either case, in the pattern and in the value alike.
+    row("е finds ё", u"Орёл"_s, u"орел"_s, "1");
+    row("е finds ё inside", u"Королёв"_s, u"%королев%"_s, "1");
+    row("ё finds е", u"Елка"_s, u"ёлка"_s, "1");
+    row("Ё finds е", u"елка"_s, u"Ёлка"_s, "1");
+    row("е finds Ё", u"ЁЛКА"_s, u"елка"_s, "1");
+    row("Е finds ё", u"ёлка"_s, u"ЕЛКА"_s, "1");
+    row("ё finds ё", u"Жёлтые"_s, u"%жёлт%"_s, "1");
+    row("ё is still one letter", u"ёж"_s, u"__"_s, "1");
+    row("ё is not э", u"Эра"_s, u"ёра"_s, "0");
+    row("ё is not и", u"Орил"_s, u"орёл"_s, "0");
     row("Greek with tonos", u"ΣΟΦΊΑ"_s, u"σοφία"_s, "1");
     row("Greek final sigma", u"ΛΌΓΟΣ"_s, u"λόγος"_s, "1");
     row("Armenian", u"ՀԱՅԱՍՏԱՆ"_s, u"%այաստ%"_s, "1");

@@ -266,6 +266,7 @@ void SearchTest::fragments_data()
     QTest::newRow("_ alone: at least one character") << u"_"_s << withAName.first(4);
     QTest::newRow("москва finds Москва") << u"москва"_s << QStringList{u"1:Москва центр"_s};
     QTest::newRow("ёлка finds ЁЛКА") << u"ёлка"_s << QStringList{u"2:ЁЛКА"_s};
+    QTest::newRow("елка finds ЁЛКА: ё is е") << u"елка"_s << QStringList{u"2:ЁЛКА"_s};
     QTest::newRow("ASCII in either case") << u"moscow"_s << QStringList{u"3:MOSCOW club"_s};
     QTest::newRow("% inside") << u"мо%цен"_s << QStringList{u"1:Москва центр"_s};
     QTest::newRow("_ inside") << u"ёл_а"_s << QStringList{u"2:ЁЛКА"_s};
