@@ -1,5 +1,7 @@
 #include "core/DbText.h"
 
+#include <QStringDecoder>
+
 #include <cstring>
 
 namespace tarmelon {
@@ -56,6 +58,12 @@ bool isWellFormedUtf8(const char *bytes, std::size_t length)
     return true;
 }
 
+QString textOfUtf8(const char *bytes, std::size_t length)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(QByteArrayView(bytes, static_cast<qsizetype>(length)));
+}
+
 QString textFromDb(const char *value)
 {
     if (value == nullptr)
@@ -63,7 +71,7 @@ QString textFromDb(const char *value)
     const std::size_t length = std::strlen(value);
     if (!isWellFormedUtf8(value, length))
         return {};
-    return QString::fromUtf8(value, static_cast<qsizetype>(length));
+    return textOfUtf8(value, length);
 }
 
 } // namespace tarmelon

@@ -9,6 +9,11 @@ namespace tarmelon {
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isWellFormedUtf8(const char *bytes, std::size_t length);
 
+// Well-formed UTF-8 as exactly its text. QString::fromUtf8 would drop a
+// leading byte-order mark, and a value shown without it would be written back
+// without it, or be looked up as a value it is not.
+QString textOfUtf8(const char *bytes, std::size_t length);
+
 // A value as the engine hands it to a row callback. NULL and malformed UTF-8
 // both become empty text: half a value would mislead more than none.
 QString textFromDb(const char *value);

@@ -88,7 +88,7 @@ void ResultListModel::announceAppendedRows()
 QString ResultListModel::cellText(int row, int column) const
 {
     const std::string_view cell = cellOf(m_rows.at(static_cast<std::size_t>(row)), column);
-    return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+    return tarmelon::textOfUtf8(cell.data(), cell.size());
 }
 
 int ResultListModel::rowCount(const QModelIndex &parent) const

@@ -34,6 +34,9 @@ void TextTest::wellFormedUtf8_data()
     QTest::newRow("ascii") << QByteArray("Moscow") << true;
     QTest::newRow("cyrillic") << u"Москва"_s.toUtf8() << true;
     QTest::newRow("emoji") << u"🙂"_s.toUtf8() << true;
+    QTest::newRow("byte-order mark first") << QByteArray("\xEF\xBB\xBF\xD0\x9A") << true;
+    QTest::newRow("two byte-order marks") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << true;
+    QTest::newRow("byte-order mark alone") << QByteArray("\xEF\xBB\xBF") << true;
     QTest::newRow("largest code point") << QByteArray("\xF4\x8F\xBF\xBF") << true;
     QTest::newRow("windows-1251 bytes") << QByteArray("\xCC\xEE\xF1\xEA\xE2\xE0") << false;
     QTest::newRow("lone continuation") << QByteArray("a\x80") << false;
@@ -51,8 +54,11 @@ void TextTest::wellFormedUtf8()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, wellFormed);
     QCOMPARE(tarmelon::isWellFormedUtf8(bytes.constData(), static_cast<std::size_t>(bytes.size())), wellFormed);
+    // Well-formed text comes back to the same bytes, a leading byte-order mark
+    // included; anything else is no text at all.
     const QString text = tarmelon::textFromDb(bytes.constData());
-    QCOMPARE(text, wellFormed ? QString::fromUtf8(bytes) : QString());
+    QCOMPARE(text.toUtf8(), wellFormed ? bytes : QByteArray());
+    QCOMPARE(text.isEmpty(), !wellFormed || bytes.isEmpty());
 }
 
 void TextTest::textFromDbOfNullIsEmpty()

@@ -101,6 +101,7 @@ private slots:
     void aMissingListIsReportedWithItsFullPath();
     void addOpensAnEmptyEditor();
     void editCopiesTheRowAsListed();
+    void anUntouchedEditWritesEveryByteBack();
     void editWithoutASelectionOnlyWarns();
     void theLastOpeningCommandDecides_data();
     void theLastOpeningCommandDecides();
@@ -296,6 +297,31 @@ void RecordEditorTest::editCopiesTheRowAsListed()
     Form1->ListView1->selectRow(3);
     Form1->ToolButton2Click();
     QCOMPARE(editorTexts(), (QStringList{u"Пустой"_s, {}, {}, {}, {}}));
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+// An edit confirmed without a change writes back exactly the bytes it read:
+// a leading byte-order mark is text like any other.
+void RecordEditorTest::anUntouchedEditWritesEveryByteBack()
+{
+    const QString mark(QChar(0xFEFF));
+    qint64 id = 0;
+    {
+        CatalogueFile file(m_folder->filePath(u"database.db"_s));
+        id = file.insert({mark + u"Клуб"_s, mark, u"Петров"_s + mark, mark + u"Казань"_s, mark + mark + u"ул."_s,
+                          mark + u"армяне"_s});
+    }
+    const QByteArray query = "select hex(name), hex(type), hex(director), hex(city), hex(address), hex(etn) from org"
+                             " where id=" + QByteArray::number(id) + ";";
+    const std::vector<QStringList> before = CatalogueFile(m_folder->filePath(u"database.db"_s)).rows(query);
+    QVERIFY(before.front().first().startsWith(u"EFBBBF"_s));
+    start();
+    Form1->ListView1->selectRow(3);
+    Form1->ToolButton2Click();
+    QCOMPARE(Form3->Edit1->text(), mark + u"Клуб"_s);
+    QCOMPARE(Form3->Edit4->text(), mark + u"Казань"_s);
+    Form3->SpeedButton1->click();
+    QCOMPARE(CatalogueFile(m_folder->filePath(u"database.db"_s)).rows(query), before);
     QVERIFY(m_dialogs->boxes.isEmpty());
 }
 

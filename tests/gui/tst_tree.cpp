@@ -148,6 +148,9 @@ void TreeTest::treeIsAsTheCityStatementsGiveIt_data()
     QTest::newRow("malformed city")
         << QByteArray("(CAST(X'CEE1F9E5F1F2E2EE' AS TEXT),'t1'),('','t2')")
         << QStringList{u""_s, u"  t2"_s, u""_s, u"  t2"_s};
+    QTest::newRow("a byte-order mark is part of the city")
+        << QByteArray("(char(65279)||'Уфа','t1'),('Уфа','t2')")
+        << QStringList{u"\uFEFFУфа"_s, u"  t1"_s, u"Уфа"_s, u"  t2"_s};
     QTest::newRow("blob city shows as its text and gets the text's types")
         << QByteArray("(CAST('Уфа' AS BLOB),'t1'),('Уфа','t2')")
         << QStringList{u"Уфа"_s, u"  t2"_s, u"Уфа"_s, u"  t2"_s};
@@ -259,6 +262,7 @@ void TreeTest::clickListsTheNodesRecords_data()
     QTest::newRow("empty type") << u"Казань"_s << u""_s << QStringList{u"4|d"_s};
     // The NULL city's node asks for the empty city, which none has here.
     QTest::newRow("city without types") << u""_s << QString() << QStringList{};
+    QTest::newRow("city with a byte-order mark") << u"\uFEFFУфа"_s << QString() << QStringList{u"9|i"_s};
 }
 
 void TreeTest::clickListsTheNodesRecords()
@@ -268,7 +272,7 @@ void TreeTest::clickListsTheNodesRecords()
     QFETCH(QStringList, records);
     exec("insert into org(name, city, type) values('a','Уфа','Клуб'),('b','Казань','Клуб'),('c','Уфа','Центр'),"
          "('d','Казань',''),('e','Уфа','Клуб'),('f','O''Neil','Дом ''Мир'''),('g',NULL,'Клуб'),"
-         "('h','уфа','Клуб');");
+         "('h','уфа','Клуб'),('i',char(65279)||'Уфа','Клуб');");
     m_form->FillTree();
     QTreeWidgetItem *clicked = node(city, type);
     QVERIFY(clicked != nullptr);
