@@ -20,6 +20,9 @@ Answer showMessageBox(const Box &box)
     // No parent: the boxes belong to no window, as every box of the program.
     QMessageBox messageBox;
     messageBox.setWindowTitle(box.caption);
+    // A text holds what a person or the engine wrote (a folder's name, a value
+    // from the catalogue), never markup: "<b>" must show as typed.
+    messageBox.setTextFormat(Qt::PlainText);
     messageBox.setText(box.text);
     switch (box.kind) {
     case Kind::PlainError:
