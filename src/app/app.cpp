@@ -1,6 +1,7 @@
 // The entry routine: the application object, the five windows, the message loop.
 #include "ui/Forms.h"
 #include "ui/Guarded.h"
+#include "ui/QtTranslation.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    installQtTranslation();
     // The main window alone decides when the program ends; a tool window left
     // open must not keep it running, nor close it.
     QApplication::setQuitOnLastWindowClosed(false);
