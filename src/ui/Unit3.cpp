@@ -3,7 +3,7 @@
 #include "core/NationalityList.h"
 #include "core/ProgramFolder.h"
 #include "core/SqlLiteral.h"
-#include "ui/ComboItemHeight.h"
+#include "ui/DropDownList.h"
 #include "ui/Guarded.h"
 #include "ui/ToolWindow.h"
 #include "ui/Unit1.h"
@@ -22,7 +22,7 @@ TForm3::TForm3(QWidget *parent)
     // The labels take the width of their texts in the window's font.
     for (QLabel *label : {Label1, Label2, Label3, Label4, Label5, Label6})
         label->adjustSize();
-    setComboItemHeight(ComboBox1, 16);
+    setUpDropDownList(ComboBox1, 16);
 
     connectGuarded(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
     connectGuarded(SpeedButton2, &QToolButton::clicked, this, &TForm3::SpeedButton2Click);

@@ -2,7 +2,7 @@
 
 #include "core/NationalityList.h"
 #include "core/SqlLiteral.h"
-#include "ui/ComboItemHeight.h"
+#include "ui/DropDownList.h"
 #include "ui/Guarded.h"
 #include "ui/ToolWindow.h"
 #include "ui/Unit1.h"
@@ -22,7 +22,7 @@ TForm4::TForm4(QWidget *parent)
 {
     setupUi(this);
     setUpToolWindow(this, {569, 272}, {329, 249});
-    setComboItemHeight(ComboBox1, NationalityItemHeight);
+    setUpDropDownList(ComboBox1, NationalityItemHeight);
     connectGuarded(SpeedButton1, &QToolButton::clicked, this, &TForm4::SpeedButton1Click);
     connectGuarded(SpeedButton2, &QToolButton::clicked, this, &TForm4::SpeedButton2Click);
 }
