@@ -103,7 +103,7 @@ int ResultListModel::columnCount(const QModelIndex &parent) const
 
 QVariant ResultListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::DisplayRole)
         return {};
     return cellText(index.row(), index.column());
 }
@@ -113,28 +113,4 @@ QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= CellCount)
         return {};
     return headings[static_cast<std::size_t>(section)];
-}
-
-Qt::ItemFlags ResultListModel::flags(const QModelIndex &index) const
-{
-    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    // The name may be edited in place; the edit stays in the list and never
-    // reaches the database.
-    if (index.isValid() && index.column() == 0)
-        flags |= Qt::ItemIsEditable;
-    return flags;
-}
-
-bool ResultListModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) || index.column() != 0)
-        return false;
-    std::string &row = m_rows[static_cast<std::size_t>(index.row())];
-    const std::size_t nameEnd = row.find('\0');
-    // A NUL typed into the name would split the cell, so it goes.
-    QByteArray name = value.toString().toUtf8();
-    name.replace('\0', QByteArray());
-    row.replace(0, nameEnd, name.constData(), static_cast<std::size_t>(name.size()));
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
-    return true;
 }

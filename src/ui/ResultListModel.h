@@ -8,6 +8,7 @@
 // The rows of the main result list. A million rows must stay cheap, so each row
 // is one contiguous UTF-8 buffer (its six cells separated by NUL bytes, which a
 // value from the engine cannot hold); texts are made only for the cells shown.
+// The list is read-only: a name typed into it would look saved and never be.
 class ResultListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -34,8 +35,6 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
     void announceAppendedRows();

@@ -12,6 +12,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
+#include "ui/WholeTextToolTip.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -38,6 +39,7 @@ TForm1::TForm1(QWidget *parent)
     setupUi(this);
     setFont(interfaceFont());
     setUpResultList();
+    setUpTree();
     connectHandlers();
     setUpLayout();
 }
@@ -71,6 +73,7 @@ void TForm1::setUpResultList()
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(ListView1->fontMetrics().height() + 4);
     keepSelectionVisible(ListView1);
+    ListView1->setItemDelegate(new WholeTextToolTip(ListView1)); // the columns are narrow
     m_readableList.emplace(ListView1);
 }
 

@@ -79,6 +79,7 @@ private:
     static int CityRowCallback(void *form, int columnCount, char **values, char **names);
     static int TypeRowCallback(void *form, int columnCount, char **values, char **names);
     void setUpResultList();
+    void setUpTree();
     void setUpLayout();
     void connectHandlers();
 

@@ -4,7 +4,9 @@
 #include "core/CityTypeGrouping.h"
 #include "core/DbText.h"
 #include "core/SqlLiteral.h"
+#include "ui/BlankClicks.h"
 #include "ui/Dialogs.h"
+#include "ui/WholeTextToolTip.h"
 
 namespace {
 
@@ -42,6 +44,12 @@ QTreeWidgetItem *newNode(const QString &text)
 }
 
 } // namespace
+
+void TForm1::setUpTree()
+{
+    TreeView1->setItemDelegate(new WholeTextToolTip(TreeView1)); // long names end in "…"
+    ignoreClicksOnBlankSpace(TreeView1);
+}
 
 void TForm1::FillTree()
 {

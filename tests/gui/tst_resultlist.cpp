@@ -6,8 +6,12 @@
 #include "ui/Unit1.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QTest>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -25,7 +29,9 @@ private slots:
     void rowsOfAnyShapeKeepListAndIdsInStep_data();
     void rowsOfAnyShapeKeepListAndIdsInStep();
     void selectedRowLookup();
-    void aNameEditedInPlaceIsNeverStored();
+    void noEditorOpensInTheList();
+    void aCutCellShowsItsWholeTextOnHover_data();
+    void aCutCellShowsItsWholeTextOnHover();
 
 private:
     std::unique_ptr<WorkingFolder> m_folder;
@@ -160,22 +166,67 @@ void ResultListTest::selectedRowLookup()
     QVERIFY(!m_form->selectedRecordId());
 }
 
-void ResultListTest::aNameEditedInPlaceIsNeverStored()
+// Nothing typed into the list could be stored, so nothing can be typed there.
+void ResultListTest::noEditorOpensInTheList()
 {
     insertRecords({{u"Старое"_s, u"Тип"_s}});
     m_form->ClearResults();
     m_form->ExecSql("select * from org;", 0);
-    ResultListModel *model = m_form->resultList();
-    QVERIFY(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
-    QVERIFY(!(model->flags(model->index(0, 1)) & Qt::ItemIsEditable));
-    QVERIFY(model->setData(model->index(0, 0), u"Новое"_s));
-    QCOMPARE(model->cellText(0, 0), u"Новое"_s);
-    QCOMPARE(model->cellText(0, 1), u"Тип"_s);
-    CatalogueFile file(m_folder->filePath(u"database.db"_s));
-    QCOMPARE(file.rows("select name from org;"), (std::vector<QStringList>{{u"Старое"_s}}));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QTableView *list = m_form->ListView1;
+    const ResultListModel *model = m_form->resultList();
+    for (int column = 0; column < ResultListModel::CellCount; ++column)
+        QVERIFY(!(model->flags(model->index(0, column)) & Qt::ItemIsEditable));
+    list->setFocus();
+    list->selectRow(0);
+    QTest::keyClick(list, Qt::Key_F2);
+    // A second click on the selected row's name.
+    const QPoint name = list->visualRect(model->index(0, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, name);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, name);
+    QTest::qWait(50);
+    QCOMPARE(QApplication::focusWidget(), list);
+    QVERIFY(list->viewport()->findChildren<QLineEdit *>().isEmpty());
+    QCOMPARE(model->cellText(0, 0), u"Старое"_s);
+}
+
+void ResultListTest::aCutCellShowsItsWholeTextOnHover_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("toolTip"); // empty: none
+    const QString longName = u"Национально-культурная автономия армян города Москвы"_s;
+    QTest::newRow("cut") << longName << longName;
+    QTest::newRow("fits") << u"Клуб"_s << QString();
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("cut, looks like markup") << u"<b>Клуб</b>   армянской молодёжи города"_s
+                                            << u"<p style=\"white-space:pre-wrap\">&lt;b&gt;Клуб&lt;/b&gt;   армянской "
+                                               u"молодёжи города</p>"_s;
+}
+
+void ResultListTest::aCutCellShowsItsWholeTextOnHover()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, toolTip);
+    insertRecords({{name, u"Тип"_s}});
     m_form->ClearResults();
     m_form->ExecSql("select * from org;", 0);
-    QCOMPARE(names(), QStringList{u"Старое"_s});
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QTableView *list = m_form->ListView1;
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    const QPoint cell = list->visualRect(list->model()->index(0, 0)).center();
+    QHelpEvent hover(QEvent::ToolTip, cell, list->viewport()->mapToGlobal(cell));
+    QApplication::sendEvent(list->viewport(), &hover);
+    if (toolTip.isEmpty()) {
+        QVERIFY(!QToolTip::isVisible());
+    } else {
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), toolTip);
+    }
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(ResultListTest)

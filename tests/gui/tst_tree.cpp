@@ -6,8 +6,11 @@
 #include "ui/ResultListModel.h"
 #include "ui/Unit1.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +58,8 @@ private slots:
     void clickListsTheNodesRecords_data();
     void clickListsTheNodesRecords();
     void aMouseClickOnANodeNarrowsTheList();
+    void aClickOnBlankSpaceChangesNeitherTreeNorList();
+    void aCutNodeShowsItsWholeTextOnHover();
     void clickWithoutSelectedNodeChangesNothing();
     void clickInAnEmptyTreeChangesNothing();
 
@@ -296,6 +301,57 @@ void TreeTest::aMouseClickOnANodeNarrowsTheList()
     const QRect place = tree->visualItemRect(node(u"Казань"_s));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
     QCOMPARE(listed(), QStringList{u"2|b"_s});
+}
+
+// Qt would clear the selection, and the tree would no longer say what the
+// list is narrowed to.
+void TreeTest::aClickOnBlankSpaceChangesNeitherTreeNorList()
+{
+    exec("insert into org(name, city, type) values('a','Уфа','Клуб'),('b','Казань','Клуб');");
+    m_form->FillTree();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QTreeWidget *tree = m_form->TreeView1;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node(u"Казань"_s)).center());
+    QCOMPARE(listed(), QStringList{u"2|b"_s});
+    const QPoint blank(20, tree->viewport()->height() - 5);
+    QVERIFY(!tree->indexAt(blank).isValid());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, blank);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, blank);
+    QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>{node(u"Казань"_s)});
+    QCOMPARE(tree->currentItem(), node(u"Казань"_s));
+    QCOMPARE(listed(), QStringList{u"2|b"_s});
+    // A press on blank space released over another node is no click on it.
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, blank);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node(u"Уфа"_s)).center());
+    QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>{node(u"Казань"_s)});
+    QCOMPARE(listed(), QStringList{u"2|b"_s});
+    // Clicks on the nodes still work.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node(u"Уфа"_s)).center());
+    QCOMPARE(listed(), QStringList{u"1|a"_s});
+}
+
+void TreeTest::aCutNodeShowsItsWholeTextOnHover()
+{
+    const QString longName = u"Национально-культурная автономия армян"_s;
+    exec("insert into org(name, city, type) values('a','Уфа','" + longName.toUtf8() + "');");
+    m_form->FillTree();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QTreeWidget *tree = m_form->TreeView1;
+    tree->expandAll();
+    const auto hover = [tree](QTreeWidgetItem *item) {
+        QToolTip::hideText(); // which takes a moment
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return u"<a tooltip stays>"_s;
+        const QPoint place = tree->visualItemRect(item).center();
+        QHelpEvent event(QEvent::ToolTip, place, tree->viewport()->mapToGlobal(place));
+        QApplication::sendEvent(tree->viewport(), &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(hover(node(u"Уфа"_s, longName)), longName);
+    QCOMPARE(hover(node(u"Уфа"_s)), QString());
+    QToolTip::hideText();
 }
 
 void TreeTest::clickWithoutSelectedNodeChangesNothing()
