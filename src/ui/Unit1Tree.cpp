@@ -7,6 +7,7 @@
 #include "ui/BlankClicks.h"
 #include "ui/Dialogs.h"
 #include "ui/WholeTextToolTip.h"
+#include "ui/WindowKeys.h"
 
 namespace {
 
@@ -49,6 +50,14 @@ void TForm1::setUpTree()
 {
     TreeView1->setItemDelegate(new WholeTextToolTip(TreeView1)); // long names end in "…"
     ignoreClicksOnBlankSpace(TreeView1);
+    // Enter on a node narrows the list as a click on it does; the arrow keys
+    // have already selected it.
+    onEnterKey(TreeView1, [this] {
+        if (QTreeWidgetItem *node = TreeView1->currentItem()) {
+            TreeView1->setCurrentItem(node);
+            TreeView1Click();
+        }
+    });
 }
 
 void TForm1::FillTree()

@@ -6,6 +6,7 @@
 #include "ui/Guarded.h"
 #include "ui/ToolWindow.h"
 #include "ui/Unit1.h"
+#include "ui/WindowKeys.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +26,11 @@ TForm4::TForm4(QWidget *parent)
     setUpDropDownList(ComboBox1, NationalityItemHeight);
     connectGuarded(SpeedButton1, &QToolButton::clicked, this, &TForm4::SpeedButton1Click);
     connectGuarded(SpeedButton2, &QToolButton::clicked, this, &TForm4::SpeedButton2Click);
+    // The buttons take no focus, so the keys start the searches where the
+    // person types and picks: Enter in the text, Enter on the closed list.
+    connectGuarded(Edit1, &QLineEdit::returnPressed, this, &TForm4::SpeedButton1Click);
+    onEnterKey(ComboBox1, [this] { SpeedButton2Click(); });
+    closeOnEscape(this);
 }
 
 void TForm4::FormCreate()

@@ -3,6 +3,7 @@
 #include "ui/Guarded.h"
 #include "ui/InterfaceFont.h"
 #include "ui/ToolWindow.h"
+#include "ui/WindowKeys.h"
 
 TForm5 *Form5 = nullptr;
 
@@ -14,6 +15,7 @@ TForm5::TForm5(QWidget *parent)
     Label1->setFont(informalFont());
     Label2->setFont(informalFont());
     connectGuarded(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
+    closeOnEscape(this);
 }
 
 void TForm5::Button1Click()

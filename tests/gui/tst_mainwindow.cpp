@@ -227,8 +227,11 @@ void MainWindowTest::menusAsTheWindowStarts()
              (QList<QAction *>{Form1->N1->menuAction(), Form1->N2->menuAction(), Form1->N7->menuAction(),
                                Form1->N11->menuAction()}));
     QCOMPARE(Form1->N7->actions(), (QList<QAction *>{Form1->N8, Form1->N9, Form1->N10}));
+    // The menus keep no keys of their own; two toolbar commands have theirs.
+    const QHash<QAction *, QKeySequence> keys{{Form1->ToolButton4, QKeySequence(u"Ctrl+F"_s)},
+                                              {Form1->ToolButton5, QKeySequence(Qt::Key_F5)}};
     for (QAction *action : Form1->findChildren<QAction *>()) {
-        QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
+        QCOMPARE(action->shortcut(), keys.value(action));
         QVERIFY2(!action->text().contains(u'&'), qPrintable(action->text()));
     }
     // The images are shared with the hidden buttons the items stand for.

@@ -354,10 +354,6 @@ void SearchTest::hidingAndShowingKeepsTheState()
     QVERIFY(!Form4->RadioButton1->isChecked());
     QCOMPARE(Form4->ComboBox1->currentIndex(), 2);
     QCOMPARE(Form4->ComboBox1->count(), 4);
-    // Enter in the text starts nothing: there is no default button.
-    Form1->ClearResults();
-    QTest::keyClick(Form4->Edit1, Qt::Key_Return);
-    QCOMPARE(listedNames(), QStringList{});
 }
 
 QTEST_MAIN(SearchTest)

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// Keys that the windows give their controls beyond what Qt's controls do.
+
+// Escape closes (hides) the window, whichever of its controls has the focus.
+// An open drop-down list is a window of its own and takes its Escape itself.
+void closeOnEscape(QWidget *window);
+
+// Return or Enter on the control runs the handler, guarded, instead of what
+// the control would do with the key (an item view only reports an activation,
+// a closed drop-down list nothing at all). The keypad's Enter counts too.
+void onEnterKey(QWidget *control, std::function<void()> handler);

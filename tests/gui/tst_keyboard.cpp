@@ -1,0 +1,312 @@
+// Every command a person uses, from the keyboard alone: the keys of the main
+// window, the search window and the about window, each doing what its mouse
+// counterpart does, and a window shown by a command taking the keys at once.
+#include "core/ProgramFolder.h"
+#include "support/Catalogue.h"
+#include "support/DialogRecorder.h"
+#include "support/ListedRows.h"
+#include "support/StatementLog.h"
+#include "ui/Forms.h"
+#include "ui/Unit1.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList names()
+{
+    QStringList result;
+    for (const QString &row : listedRows(Form1))
+        result.append(row.section(u'|', 1, 1));
+    return result;
+}
+
+// Types text key by key, Cyrillic letters included (QTest::keyClicks takes
+// Latin-1 alone); a letter's key is its capital, as keyboards report it.
+void type(QWidget *widget, const QString &text)
+{
+    for (const QChar letter : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(letter.toUpper().unicode()), QString(letter), {});
+}
+
+// The widget that has the keyboard: the focus widget of the active window.
+QWidget *keyboardOwner()
+{
+    return QApplication::activeWindow() != nullptr ? QApplication::focusWidget() : nullptr;
+}
+
+} // namespace
+
+class KeyboardTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void ctrlFOpensTheSearchWindowWithTheKeyboardInIt();
+    void f5ListsEveryRecord();
+    void enterInTheSearchTextSearches_data();
+    void enterInTheSearchTextSearches();
+    void enterOnTheClosedNationalityListShows_data();
+    void enterOnTheClosedNationalityListShows();
+    void enterInTheOpenNationalityListOnlyPicks();
+    void enterOnATreeNodeNarrowsAsAClickDoes_data();
+    void enterOnATreeNodeNarrowsAsAClickDoes();
+    void escapeHidesTheSearchAndAboutWindows_data();
+    void escapeHidesTheSearchAndAboutWindows();
+    void enterOnTheAboutWindowsButtonClosesIt_data();
+    void enterOnTheAboutWindowsButtonClosesIt();
+    void aWholeSearchByKeys();
+
+private:
+    std::unique_ptr<WorkingFolder> m_folder;
+    std::unique_ptr<QTemporaryDir> m_programFolder;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+
+    void showMainWindow();
+};
+
+void KeyboardTest::init()
+{
+    m_folder = std::make_unique<WorkingFolder>();
+    m_programFolder = std::make_unique<QTemporaryDir>();
+    tarmelon::setProgramFolder(m_programFolder->path());
+    QStringEncoder toWindows1251("windows-1251");
+    QByteArray list;
+    for (const QString &name : {u"армяне"_s, u"татары"_s, u"греки"_s})
+        list += QByteArray(toWindows1251(name)) + "\r\n";
+    for (const QString &folder : {m_folder->path(), m_programFolder->path()}) {
+        QFile file(folder + u"/diaspor.txt"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(list);
+    }
+    {
+        CatalogueFile file(m_folder->filePath(u"database.db"_s));
+        file.createOrgTable();
+        file.insert({u"Союз армян"_s, u"Общество"_s, u"Петров"_s, u"Орёл"_s, u"ул. Мира, 1"_s, u"армяне"_s});
+        file.insert({u"Центр"_s, u"Клуб"_s, u"Иванов"_s, u"Казань"_s, u"ул. Баумана, 2"_s, u"татары"_s});
+        file.insert({u"Дом дружбы"_s, u"Клуб"_s, u"Сидоров"_s, u"Орёл"_s, u"пр. Октября, 3"_s, u"греки"_s});
+    }
+    m_dialogs = std::make_unique<DialogRecorder>();
+    QVERIFY(createForms());
+}
+
+void KeyboardTest::cleanup()
+{
+    destroyForms();
+    const QStringList boxes = m_dialogs->lines();
+    m_dialogs.reset();
+    tarmelon::setProgramFolder({});
+    m_programFolder.reset();
+    m_folder.reset();
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
+}
+
+void KeyboardTest::showMainWindow()
+{
+    Form1->show();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+}
+
+void KeyboardTest::ctrlFOpensTheSearchWindowWithTheKeyboardInIt()
+{
+    showMainWindow();
+    QTest::keyClick(Form1->ListView1, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(Form4->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(Form4));
+    QCOMPARE(keyboardOwner(), Form4->Edit1);
+    // Again while it is open, from the tree: brought back to the front.
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QTest::keyClick(Form1->TreeView1, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitForWindowActive(Form4));
+    QCOMPARE(keyboardOwner(), Form4->Edit1);
+}
+
+void KeyboardTest::f5ListsEveryRecord()
+{
+    showMainWindow();
+    Form1->ClearResults();
+    Form1->ExecSql("select * from org where id=2;", 0);
+    QCOMPARE(names(), QStringList{u"Центр"_s});
+    StatementLog log(Form1->Db.handle());
+    QTest::keyClick(Form1->ListView1, Qt::Key_F5);
+    QCOMPARE(names(), (QStringList{u"Союз армян"_s, u"Центр"_s, u"Дом дружбы"_s}));
+    QCOMPARE(log.statements, QStringList{u"select * from org;"_s});
+}
+
+void KeyboardTest::enterInTheSearchTextSearches_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+void KeyboardTest::enterInTheSearchTextSearches()
+{
+    QFETCH(int, key);
+    showMainWindow();
+    Form1->ToolButton4Click();
+    type(Form4->Edit1, u"дом"_s);
+    StatementLog log(Form1->Db.handle());
+    QTest::keyClick(Form4->Edit1, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(names(), QStringList{u"Дом дружбы"_s});
+    QCOMPARE(log.statements, QStringList{u"select * from org where name like '%дом%';"_s});
+    QVERIFY(Form4->isVisible());
+}
+
+void KeyboardTest::enterOnTheClosedNationalityListShows_data()
+{
+    enterInTheSearchTextSearches_data();
+}
+
+void KeyboardTest::enterOnTheClosedNationalityListShows()
+{
+    QFETCH(int, key);
+    showMainWindow();
+    Form1->ToolButton4Click();
+    Form4->ComboBox1->setFocus();
+    QTest::keyClick(Form4->ComboBox1, Qt::Key_Down); // the closed list picks the next item
+    QCOMPARE(Form4->ComboBox1->currentText(), u"татары"_s);
+    StatementLog log(Form1->Db.handle());
+    QTest::keyClick(Form4->ComboBox1, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(names(), QStringList{u"Центр"_s});
+    QCOMPARE(log.statements, QStringList{u"select * from org where etn='татары';"_s});
+}
+
+// Enter in the open list picks an item and closes the list, as it always did;
+// the person then looks at the pick before showing.
+void KeyboardTest::enterInTheOpenNationalityListOnlyPicks()
+{
+    showMainWindow();
+    Form1->ToolButton4Click();
+    QVERIFY(QTest::qWaitForWindowActive(Form4));
+    QComboBox *list = Form4->ComboBox1;
+    list->setFocus();
+    list->showPopup();
+    QTRY_VERIFY(list->view()->isVisible());
+    QTest::keyClick(list->view(), Qt::Key_Down);
+    QTest::keyClick(list->view(), Qt::Key_Down);
+    StatementLog log(Form1->Db.handle());
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QTRY_VERIFY(!list->view()->isVisible());
+    QCOMPARE(list->currentText(), u"греки"_s);
+    QCOMPARE(log.statements, QStringList{});
+}
+
+void KeyboardTest::enterOnATreeNodeNarrowsAsAClickDoes_data()
+{
+    QTest::addColumn<QStringList>("keys"); // from the tree's first node
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("city") << QStringList{} << u"Орёл"_s << QStringList{u"Союз армян"_s, u"Дом дружбы"_s};
+    QTest::newRow("type under its city") << QStringList{u"Right"_s, u"Down"_s, u"Down"_s} << u"Клуб"_s
+                                         << QStringList{u"Дом дружбы"_s};
+    QTest::newRow("next city") << QStringList{u"Down"_s} << u"Казань"_s << QStringList{u"Центр"_s};
+}
+
+void KeyboardTest::enterOnATreeNodeNarrowsAsAClickDoes()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, node);
+    QFETCH(QStringList, found);
+    showMainWindow();
+    QTreeWidget *tree = Form1->TreeView1;
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Home);
+    for (const QString &key : keys)
+        QTest::keyClick(tree, key == u"Down"_s ? Qt::Key_Down : Qt::Key_Right);
+    QCOMPARE(tree->currentItem()->text(0), node);
+
+    StatementLog byKey(Form1->Db.handle());
+    QTest::keyClick(tree, Qt::Key_Return);
+    const QStringList keyStatements = byKey.statements;
+    QCOMPARE(names(), found);
+    QVERIFY(tree->currentItem()->isSelected());
+
+    // The same node clicked: the same statement, the same records.
+    Form1->ToolButton5Click();
+    StatementLog byClick(Form1->Db.handle());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->currentItem()).center());
+    QCOMPARE(keyStatements, byClick.statements);
+    QCOMPARE(names(), found);
+}
+
+void KeyboardTest::escapeHidesTheSearchAndAboutWindows_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("search window, from the text") << u"Edit1"_s;
+    QTest::newRow("search window, from the nationality list") << u"ComboBox1"_s;
+    QTest::newRow("search window, from a radio button") << u"RadioButton3"_s;
+    QTest::newRow("about window") << u"Button1"_s;
+}
+
+void KeyboardTest::escapeHidesTheSearchAndAboutWindows()
+{
+    QFETCH(QString, window);
+    showMainWindow();
+    QWidget *shown = window == u"Button1"_s ? static_cast<QWidget *>(Form5) : Form4;
+    if (shown == Form5)
+        Form1->N12->trigger();
+    else
+        Form1->ToolButton4->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+    auto *control = shown->findChild<QWidget *>(window);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Escape);
+    QVERIFY(!shown->isVisible());
+    QVERIFY(Form1->isVisible());
+}
+
+void KeyboardTest::enterOnTheAboutWindowsButtonClosesIt_data()
+{
+    enterInTheSearchTextSearches_data();
+}
+
+void KeyboardTest::enterOnTheAboutWindowsButtonClosesIt()
+{
+    QFETCH(int, key);
+    showMainWindow();
+    Form1->N12->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(Form5));
+    QCOMPARE(keyboardOwner(), Form5->Button1);
+    QTest::keyClick(Form5->Button1, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QVERIFY(!Form5->isVisible());
+}
+
+// What a person without a mouse does: open the search, type, search, look at
+// the list, narrow by a nationality, close the search.
+void KeyboardTest::aWholeSearchByKeys()
+{
+    showMainWindow();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitForWindowActive(Form4));
+    type(keyboardOwner(), u"орел"_s); // ё written without its dots
+    QTest::keyClick(keyboardOwner(), Qt::Key_Tab); // to the search column
+    QCOMPARE(keyboardOwner(), Form4->RadioButton1);
+    QTest::keyClick(keyboardOwner(), Qt::Key_Down);
+    QTest::keyClick(keyboardOwner(), Qt::Key_Down);
+    QTest::keyClick(keyboardOwner(), Qt::Key_Down);
+    QVERIFY(Form4->RadioButton4->isChecked());
+    QTest::keyClick(keyboardOwner(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(keyboardOwner(), Form4->Edit1);
+    QTest::keyClick(keyboardOwner(), Qt::Key_Return);
+    QCOMPARE(names(), (QStringList{u"Союз армян"_s, u"Дом дружбы"_s}));
+    QTest::keyClick(keyboardOwner(), Qt::Key_Escape);
+    QVERIFY(!Form4->isVisible());
+}
+
+QTEST_MAIN(KeyboardTest)
+#include "tst_keyboard.moc"
