@@ -24,12 +24,7 @@ void openReferenceList(quint8 kind, const QString &caption, const QString &group
 
 void TForm1::ToolButton1Click()
 {
-    const QString caption = u"Добавить запись"_s;
-    Form3->setWindowTitle(caption);
-    Form3->GroupBox1->setTitle(caption);
-    for (QLineEdit *edit : {Form3->Edit1, Form3->Edit2, Form3->Edit3, Form3->Edit4, Form3->Edit5})
-        edit->clear();
-    Form3->AddMode = 1;
+    Form3->prepareAdd();
     showWindow(Form3);
 }
 
@@ -40,18 +35,13 @@ void TForm1::ToolButton2Click()
         Dialogs::warning(u"Выберите запись для изменения!"_s);
         return;
     }
-    const QString caption = u"Изменить запись"_s;
-    Form3->setWindowTitle(caption);
-    Form3->GroupBox1->setTitle(caption);
-    // The texts as the list shows them, a name edited in place included.
+    // The texts as the list shows them. The editor keeps the record's id, so
+    // that OK changes this record whatever row is selected by then.
     const int row = selectedRow();
-    const QList<QLineEdit *> edits{Form3->Edit1, Form3->Edit2, Form3->Edit3, Form3->Edit4, Form3->Edit5};
-    for (int column = 0; column < edits.size(); ++column)
-        edits[column]->setText(m_resultList->cellText(row, column));
-    // The editor keeps the record's id, so that OK changes this record whatever
-    // row is selected by then.
-    Form3->editRecord(*id, m_resultList->cellText(row, ResultListModel::CellCount - 1));
-    Form3->AddMode = 0;
+    QStringList texts;
+    for (int column = 0; column < ResultListModel::CellCount - 1; ++column)
+        texts.append(m_resultList->cellText(row, column));
+    Form3->prepareEdit(*id, texts, m_resultList->cellText(row, ResultListModel::CellCount - 1));
     showWindow(Form3);
 }
 

@@ -28,7 +28,10 @@ TForm3::TForm3(QWidget *parent)
     connectGuarded(SpeedButton2, &QToolButton::clicked, this, &TForm3::SpeedButton2Click);
     // Only a choice of the user's own counts, by mouse, key or wheel; the Edit
     // command's own selection of the record's nationality does not.
-    connect(ComboBox1, &QComboBox::activated, this, [this] { m_etnPicked = true; });
+    connect(ComboBox1, &QComboBox::activated, this, [this](int item) {
+        m_etnPicked = true;
+        m_lastPicked = item;
+    });
 }
 
 void TForm3::FormCreate()
@@ -39,16 +42,39 @@ void TForm3::FormCreate()
     ComboBox1->clear();
     ComboBox1->addItems(tarmelon::readNationalityList(QDir(tarmelon::programFolder()).filePath(u"diaspor.txt"_s)));
     ComboBox1->setCurrentIndex(0);
+    m_lastPicked = ComboBox1->currentIndex(); // the first item, or none of an empty list
 }
 
-void TForm3::editRecord(tarmelon::RecordId id, const QString &etn)
+void TForm3::setCaption(const QString &caption)
 {
+    setWindowTitle(caption);
+    GroupBox1->setTitle(caption);
+}
+
+void TForm3::prepareAdd()
+{
+    setCaption(u"Добавить запись"_s);
+    for (QLineEdit *edit : {Edit1, Edit2, Edit3, Edit4, Edit5})
+        edit->clear();
+    // The choice carries over from one record to the next, but an Edit in
+    // between shows its record's own nationality, not a choice.
+    ComboBox1->setCurrentIndex(m_lastPicked);
+    AddMode = 1;
+}
+
+void TForm3::prepareEdit(tarmelon::RecordId id, const QStringList &texts, const QString &etn)
+{
+    setCaption(u"Изменить запись"_s);
+    const QList<QLineEdit *> edits{Edit1, Edit2, Edit3, Edit4, Edit5};
+    for (int field = 0; field < edits.size(); ++field)
+        edits[field]->setText(texts.value(field));
     m_recordId = id;
     m_recordEtn = etn;
     m_etnPicked = false;
-    const int item = ComboBox1->findText(etn);
-    if (item >= 0)
-        ComboBox1->setCurrentIndex(item);
+    // A nationality missing from the list shows as none picked, rather than as
+    // an item that OK would not store.
+    ComboBox1->setCurrentIndex(ComboBox1->findText(etn));
+    AddMode = 0;
 }
 
 QString TForm3::nationalityToStore() const

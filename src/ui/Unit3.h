@@ -4,6 +4,7 @@
 #include "ui_Unit3.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -23,18 +24,23 @@ public:
     void SpeedButton1Click(); // "ОК": store, refresh the main window, hide
     void SpeedButton2Click(); // "Отмена": hide
 
-    // Called by the Edit command: the record that OK will update, and its own
-    // nationality, which OK keeps unless the user picks another item.
-    void editRecord(tarmelon::RecordId id, const QString &etn);
+    // The Add command: empty fields, and the nationality the person picked last.
+    void prepareAdd();
+    // The Edit command: the record that OK will update, its five texts as the
+    // list shows them, and its own nationality, which OK keeps unless the
+    // person picks another item.
+    void prepareEdit(tarmelon::RecordId id, const QStringList &texts, const QString &etn);
 
     quint8 AddMode = 0; // 1: OK inserts; 0: OK updates the record given by the Edit command
 
 private:
+    void setCaption(const QString &caption);
     QString nationalityToStore() const;
 
     std::optional<tarmelon::RecordId> m_recordId; // from Ids, by the Edit command
     QString m_recordEtn;
-    bool m_etnPicked = false; // the user chose an item since the Edit command
+    bool m_etnPicked = false; // the person chose an item since the Edit command
+    int m_lastPicked = -1;    // the item the person picked last, carried over to the next Add
 };
 
 extern TForm3 *Form3;

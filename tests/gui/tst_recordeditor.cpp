@@ -110,6 +110,8 @@ private slots:
     void theNationalityOfAnUpdate_data();
     void theNationalityOfAnUpdate();
     void addTakesTheCurrentNationality();
+    void addShowsTheLastPickedNationality_data();
+    void addShowsTheLastPickedNationality();
     void anEmptyNationalityListStoresAnEmptyNationality_data();
     void anEmptyNationalityListStoresAnEmptyNationality();
     void valuesAreStoredWhole_data();
@@ -417,8 +419,9 @@ void RecordEditorTest::theNationalityOfAnUpdate_data()
     QTest::newRow("in the list, untouched") << 1 << QString() << u"татары"_s << u"татары"_s;
     QTest::newRow("in the list, another picked") << 1 << u"греки"_s << u"греки"_s << u"татары"_s;
     QTest::newRow("in the list, the same picked") << 1 << u"татары"_s << u"татары"_s << u"татары"_s;
-    QTest::newRow("not in the list, untouched") << 2 << QString() << u"ассирийцы"_s << u"греки"_s;
-    QTest::newRow("not in the list, one picked") << 2 << u"армяне"_s << u"армяне"_s << u"греки"_s;
+    // Not in the list: nothing shows as picked, as nothing would be stored.
+    QTest::newRow("not in the list, untouched") << 2 << QString() << u"ассирийцы"_s << QString();
+    QTest::newRow("not in the list, one picked") << 2 << u"армяне"_s << u"армяне"_s << QString();
 }
 
 void RecordEditorTest::theNationalityOfAnUpdate()
@@ -436,6 +439,7 @@ void RecordEditorTest::theNationalityOfAnUpdate()
     Form1->ListView1->selectRow(row);
     Form1->ToolButton2Click();
     QCOMPARE(Form3->ComboBox1->currentText(), shownInCombo);
+    QCOMPARE(Form3->ComboBox1->currentIndex() < 0, shownInCombo.isEmpty());
     if (!pick.isEmpty())
         pickNationality(pick);
     Form3->SpeedButton1->click();
@@ -463,6 +467,41 @@ void RecordEditorTest::addTakesTheCurrentNationality()
     QCOMPARE(rows[3].mid(1).join(u'|'), u"Первое|||||армяне"_s);
     QCOMPARE(rows[4].mid(1).join(u'|'), u"Второе|||||греки"_s);
     QCOMPARE(rows[0].last(), u"армяне"_s);
+}
+
+void RecordEditorTest::addShowsTheLastPickedNationality_data()
+{
+    QTest::addColumn<QStringList>("steps"); // "add", "edit <row>", "pick <item>", "cancel"
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("nothing picked yet: the first item") << QStringList{} << u"армяне"_s;
+    QTest::newRow("picked in an add") << QStringList{u"add"_s, u"pick греки"_s, u"cancel"_s} << u"греки"_s;
+    QTest::newRow("picked in an edit") << QStringList{u"edit 0"_s, u"pick греки"_s, u"cancel"_s} << u"греки"_s;
+    QTest::newRow("an edit shows its record's, not a pick")
+        << QStringList{u"add"_s, u"pick греки"_s, u"cancel"_s, u"edit 1"_s, u"cancel"_s} << u"греки"_s;
+    QTest::newRow("an edit of one not in the list") << QStringList{u"edit 2"_s, u"cancel"_s} << u"армяне"_s;
+}
+
+void RecordEditorTest::addShowsTheLastPickedNationality()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, shown);
+    start();
+    for (const QString &step : steps) {
+        const QString argument = step.section(u' ', 1);
+        if (step == u"add"_s) {
+            Form1->ToolButton1Click();
+        } else if (step.startsWith(u"edit"_s)) {
+            Form1->ListView1->selectRow(argument.toInt());
+            Form1->ToolButton2Click();
+        } else if (step.startsWith(u"pick"_s)) {
+            pickNationality(argument);
+        } else {
+            Form3->SpeedButton2->click();
+        }
+    }
+    Form1->ToolButton1Click();
+    QCOMPARE(Form3->ComboBox1->currentText(), shown);
+    QVERIFY(m_dialogs->boxes.isEmpty());
 }
 
 void RecordEditorTest::anEmptyNationalityListStoresAnEmptyNationality_data()
