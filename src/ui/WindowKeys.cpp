@@ -4,16 +4,20 @@
 
 #include <QEvent>
 #include <QKeyEvent>
-#include <QShortcut>
 #include <QWidget>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-class EnterKeyFilter : public QObject
+// Runs a handler for a key that reaches the watched object.
+class KeyFilter : public QObject
 {
 public:
-    EnterKeyFilter(QObject *control, std::function<void()> handler)
-        : QObject(control)
+    KeyFilter(QObject *watched, std::initializer_list<int> keys, std::function<void()> handler)
+        : QObject(watched)
+        , m_keys(keys)
         , m_handler(std::move(handler))
     {
     }
@@ -24,14 +28,15 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         const auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (!enter || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if (std::find(m_keys.begin(), m_keys.end(), key->key()) == m_keys.end()
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return QObject::eventFilter(watched, event);
         runGuarded(m_handler);
         return true;
     }
 
 private:
+    std::vector<int> m_keys;
     std::function<void()> m_handler;
 };
 
@@ -39,12 +44,13 @@ private:
 
 void closeOnEscape(QWidget *window)
 {
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    escape->setContext(Qt::WindowShortcut);
-    QObject::connect(escape, &QShortcut::activated, window, [window] { window->close(); });
+    // Not a shortcut: a shortcut of the window would also take the Escape that
+    // closes an open drop-down list. A key its control leaves alone reaches
+    // the window, as a dialog's Escape does.
+    window->installEventFilter(new KeyFilter(window, {Qt::Key_Escape}, [window] { window->close(); }));
 }
 
 void onEnterKey(QWidget *control, std::function<void()> handler)
 {
-    control->installEventFilter(new EnterKeyFilter(control, std::move(handler)));
+    control->installEventFilter(new KeyFilter(control, {Qt::Key_Return, Qt::Key_Enter}, std::move(handler)));
 }

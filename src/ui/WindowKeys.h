@@ -6,8 +6,9 @@ class QWidget;
 
 // Keys that the windows give their controls beyond what Qt's controls do.
 
-// Escape closes (hides) the window, whichever of its controls has the focus.
-// An open drop-down list is a window of its own and takes its Escape itself.
+// Escape closes (hides) the window, whichever of its controls has the focus,
+// unless that control uses the key itself: an open drop-down list takes the
+// first Escape to close.
 void closeOnEscape(QWidget *window);
 
 // Return or Enter on the control runs the handler, guarded, instead of what

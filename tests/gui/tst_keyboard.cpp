@@ -61,6 +61,7 @@ private slots:
     void enterOnTheClosedNationalityListShows_data();
     void enterOnTheClosedNationalityListShows();
     void enterInTheOpenNationalityListOnlyPicks();
+    void escapeInTheOpenNationalityListClosesTheListOnly();
     void enterOnATreeNodeNarrowsAsAClickDoes_data();
     void enterOnATreeNodeNarrowsAsAClickDoes();
     void escapeHidesTheSearchAndAboutWindows_data();
@@ -204,6 +205,23 @@ void KeyboardTest::enterInTheOpenNationalityListOnlyPicks()
     QTRY_VERIFY(!list->view()->isVisible());
     QCOMPARE(list->currentText(), u"греки"_s);
     QCOMPARE(log.statements, QStringList{});
+}
+
+// Escape in the open list closes the list alone; the next one hides the window.
+void KeyboardTest::escapeInTheOpenNationalityListClosesTheListOnly()
+{
+    showMainWindow();
+    Form1->ToolButton4Click();
+    QVERIFY(QTest::qWaitForWindowActive(Form4));
+    QComboBox *list = Form4->ComboBox1;
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F4);
+    QTRY_VERIFY(list->view()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!list->view()->isVisible());
+    QVERIFY(Form4->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!Form4->isVisible());
 }
 
 void KeyboardTest::enterOnATreeNodeNarrowsAsAClickDoes_data()
