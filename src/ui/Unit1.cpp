@@ -177,7 +177,7 @@ void TForm1::ToolButton3Click()
 
 void TForm1::ToolButton4Click()
 {
-    showWindow(Form4);
+    Form4->open();
 }
 
 void TForm1::ToolButton5Click()

@@ -4,6 +4,7 @@
 #include "core/SqlLiteral.h"
 #include "ui/DropDownList.h"
 #include "ui/Guarded.h"
+#include "ui/ShowWindow.h"
 #include "ui/ToolWindow.h"
 #include "ui/Unit1.h"
 #include "ui/WindowKeys.h"
@@ -38,6 +39,13 @@ void TForm4::FormCreate()
     ComboBox1->clear();
     ComboBox1->addItems(tarmelon::readNationalityList(u"diaspor.txt"_s));
     ComboBox1->setCurrentIndex(0); // with no items, nothing is selected
+}
+
+void TForm4::open()
+{
+    showWindow(this);
+    Edit1->setFocus(Qt::ShortcutFocusReason);
+    Edit1->selectAll();
 }
 
 void TForm4::SpeedButton1Click()

@@ -18,6 +18,10 @@ public:
     // that cannot be opened throws, and the list stays empty.
     void FormCreate();
 
+    // The search command: the window comes to the front with the keyboard in
+    // its text, the text selected, so that typing starts a new fragment.
+    void open();
+
     void SpeedButton1Click(); // the text search
     void SpeedButton2Click(); // the nationality filter
 };

@@ -128,12 +128,17 @@ void KeyboardTest::ctrlFOpensTheSearchWindowWithTheKeyboardInIt()
     QVERIFY(Form4->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(Form4));
     QCOMPARE(keyboardOwner(), Form4->Edit1);
-    // Again while it is open, from the tree: brought back to the front.
+    // Again while it is open and the keyboard was elsewhere in it: back in
+    // the text, which is selected, so that typing starts a new fragment.
+    type(Form4->Edit1, u"дом"_s);
+    Form4->RadioButton3->setFocus();
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QTest::keyClick(Form1->TreeView1, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(QTest::qWaitForWindowActive(Form4));
     QCOMPARE(keyboardOwner(), Form4->Edit1);
+    QCOMPARE(Form4->Edit1->selectedText(), u"дом"_s);
+    QVERIFY(Form4->RadioButton1->isChecked()); // nothing else changed
 }
 
 void KeyboardTest::f5ListsEveryRecord()
