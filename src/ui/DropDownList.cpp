@@ -1,5 +1,7 @@
 #include "ui/DropDownList.h"
 
+#include "ui/DropDownListAccessible.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -65,4 +67,5 @@ void setUpDropDownList(QComboBox *comboBox, int itemHeight)
     // The list may have been made under the menu-like style, which scrolls
     // without a bar.
     comboBox->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    makeDropDownListReadable(comboBox);
 }

@@ -3,7 +3,9 @@
 #include "ui/Guarded.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QItemSelectionModel>
+#include <QTimer>
 
 namespace {
 
@@ -17,17 +19,48 @@ void keepCurrentCell(QAbstractItemView *list)
 
 } // namespace
 
+void announceCurrentItem(QAbstractItemView *view)
+{
+    const QModelIndex current = view->currentIndex();
+    if (!current.isValid() || !view->hasFocus())
+        return;
+    // The view tells of a new current item itself, and knows how its items
+    // are numbered for a screen reader: it is made to tell again.
+    QItemSelectionModel *selection = view->selectionModel();
+    QSignalBlocker quiet(selection);
+    selection->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+    quiet.unblock();
+    selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+}
+
 ReadableList::ReadableList(QAbstractItemView *list)
+    : m_list(list)
 {
     list->setTabKeyNavigation(false);
-    const auto keep = [list] { runGuarded([list] { keepCurrentCell(list); }); };
+    const auto keep = [list] {
+        runGuarded([list] {
+            if (list->hasFocus())
+                keepCurrentCell(list);
+        });
+    };
     m_rowsInserted = QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, keep);
     m_modelReset = QObject::connect(list->model(), &QAbstractItemModel::modelReset, list, keep);
-    keepCurrentCell(list);
+    list->installEventFilter(this);
 }
 
 ReadableList::~ReadableList()
 {
     QObject::disconnect(m_rowsInserted);
     QObject::disconnect(m_modelReset);
+    m_list->removeEventFilter(this);
+}
+
+bool ReadableList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::FocusIn) {
+        keepCurrentCell(m_list);
+        QAbstractItemView *list = m_list;
+        QTimer::singleShot(0, list, [list] { runGuarded([list] { announceCurrentItem(list); }); });
+    }
+    return QObject::eventFilter(watched, event);
 }

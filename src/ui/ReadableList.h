@@ -1,30 +1,44 @@
 #pragma once
 
 #include <QMetaObject>
+#include <QObject>
 
 class QAbstractItemView;
+
+// Has a screen reader say the view's current item, as it does when the focus
+// moves to that item. It runs after the view's own announcement of taking the
+// focus, which would otherwise be the last word: a screen reader keeps only
+// the latest of the focus events that reach it together.
+void announceCurrentItem(QAbstractItemView *view);
 
 // A list of rows as a keyboard or screen reader user meets it. Tab leaves the
 // list for the next control, as it leaves every other one (a table view keeps
 // it to step from cell to cell, and the list could not be left with it; the
-// arrow keys still move through the rows). And whenever the list has rows one
-// cell is current: that is the cell a screen reader reads when the list takes
-// the focus, and the view makes one only the first time it takes the focus, so
-// a list emptied and refilled would have none. The current cell is no
-// selection: no row is marked by it. Made once the view has its model.
+// arrow keys still move through the rows). Entering the list says its current
+// row, and there is always one to say: the view makes a current cell only the
+// first time it takes the focus, so a list emptied and refilled would have
+// none. A current cell is kept while the list has the focus and made when it
+// takes it; a list refilled behind the person's back makes none, since a new
+// current cell is announced as if the focus had moved there. The current
+// cell is no selection: no row is marked by it. Made once the view has its
+// model.
 //
 // The list stays so while this lives, and this must go before the view does: a
 // table widget's own model says it was reset while the widget is half destroyed,
 // and must find no one listening (the sanitizer build caught that call).
-class ReadableList
+class ReadableList : public QObject
 {
 public:
     explicit ReadableList(QAbstractItemView *list);
-    ~ReadableList();
+    ~ReadableList() override;
     ReadableList(const ReadableList &) = delete;
     ReadableList &operator=(const ReadableList &) = delete;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    QAbstractItemView *m_list;
     QMetaObject::Connection m_rowsInserted;
     QMetaObject::Connection m_modelReset;
 };

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/RecordId.h"
 #include "ui/ReadableList.h"
+#include "ui/ReadableTree.h"
 #include "ui_Unit1.h"
 
 #include <QMainWindow>
@@ -85,6 +86,7 @@ private:
 
     ResultListModel *m_resultList = nullptr;
     std::optional<ReadableList> m_readableList; // goes before the list does
+    std::optional<ReadableTree> m_readableTree; // and this before the tree
 };
 
 extern TForm1 *Form1;

@@ -6,6 +6,7 @@
 #include "core/SqlLiteral.h"
 #include "ui/BlankClicks.h"
 #include "ui/Dialogs.h"
+#include "ui/ReadableTree.h"
 #include "ui/WholeTextToolTip.h"
 #include "ui/WindowKeys.h"
 
@@ -39,9 +40,7 @@ QTreeWidgetItem *nodeAtPosition(const QTreeWidget *tree, int position)
 
 QTreeWidgetItem *newNode(const QString &text)
 {
-    auto *node = new QTreeWidgetItem;
-    node->setText(0, text);
-    return node;
+    return new CityTypeNode(text);
 }
 
 } // namespace
@@ -50,6 +49,7 @@ void TForm1::setUpTree()
 {
     TreeView1->setItemDelegate(new WholeTextToolTip(TreeView1)); // long names end in "…"
     ignoreClicksOnBlankSpace(TreeView1);
+    m_readableTree.emplace(TreeView1);
     // Enter on a node narrows the list as a click on it does; the arrow keys
     // have already selected it.
     onEnterKey(TreeView1, [this] {

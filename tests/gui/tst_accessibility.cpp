@@ -1,6 +1,8 @@
 // What a screen reader finds in the windows: a name for every control, labels
-// tied to their fields, a current cell in the list whenever it has rows, and a
-// Tab key that leaves the list. The screen-reader session over AT-SPI itself
+// tied to their fields, a current cell in the list whenever it has the focus,
+// nodes that say what they are, drop-down lists named by their captions, and a
+// Tab key that leaves the list. What a screen reader is told as the person
+// moves is in tst_screenreaderevents; the session over AT-SPI itself
 // (tests/screenreader) needs an X server and runs in the full test run only.
 #include "core/ProgramFolder.h"
 #include "support/Catalogue.h"
@@ -95,6 +97,9 @@ private slots:
     void theListKeepsACurrentCell_data();
     void theListKeepsACurrentCell();
     void theReferenceListKeepsACurrentCell();
+    void treeNodesSayWhatTheyAre();
+    void dropDownListsAreNamedByTheirCaptions_data();
+    void dropDownListsAreNamedByTheirCaptions();
     void tabLeavesTheList();
 
 private:
@@ -230,18 +235,90 @@ void AccessibilityTest::theListKeepsACurrentCell_data()
     QTest::newRow("nationality") << 3 << 1;
 }
 
-// The reference editor's list, filled each time the window is opened.
+// The reference editor's list, filled each time the window is opened: its
+// first cell is current once the list has the focus.
 void AccessibilityTest::theReferenceListKeepsACurrentCell()
 {
     for (int turn = 0; turn < 2; ++turn) {
         Form1->N3->trigger();
         QVERIFY(Form2->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
         QCOMPARE(Form2->ListView1->rowCount(), 2);
+        Form2->ListView1->setFocus(Qt::TabFocusReason);
         QCOMPARE(Form2->ListView1->currentIndex(), Form2->ListView1->model()->index(0, 0));
         QVERIFY(Form2->ListView1->selectedItems().isEmpty());
         QCOMPARE(Form2->ListView1->accessibleName(), u"Города"_s);
-        Form2->hide();
+        QVERIFY(Form2->close());
     }
+}
+
+// Nothing but the name says which level a node is on, so each says it; a
+// node without text still has a name to be read by.
+void AccessibilityTest::treeNodesSayWhatTheyAre()
+{
+    CatalogueFile(m_folder->filePath(u"database.db"_s)).exec("insert into org(name, city, type) values('x','Уфа','');");
+    Form1->FillTree();
+    QTreeWidget *tree = Form1->TreeView1;
+    const auto read = [](QTreeWidgetItem *node) {
+        return node->data(0, Qt::AccessibleTextRole).toString() + u'|'
+               + node->data(0, Qt::AccessibleDescriptionRole).toString() + u'|' + node->text(0);
+    };
+    QTreeWidgetItem *kazan = tree->findItems(u"Казань"_s, Qt::MatchExactly).first();
+    QTreeWidgetItem *ufa = tree->findItems(u"Уфа"_s, Qt::MatchExactly).first();
+    QCOMPARE(read(kazan), u"Казань|город|Казань"_s);
+    QCOMPARE(read(kazan->child(0)), u"Центр|тип организации, город Казань|Центр"_s);
+    QCOMPARE(read(ufa->child(0)), u"(пусто)|тип организации, город Уфа|"_s);
+    // What the tree's accessibility reads for a node: the same.
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    tree->expandAll();
+    QAccessibleInterface *treeFace = QAccessible::queryAccessibleInterface(tree);
+    QStringList cells;
+    for (int row = 0; row < treeFace->tableInterface()->rowCount(); ++row) {
+        QAccessibleInterface *cell = treeFace->tableInterface()->cellAt(row, 0);
+        if (cell != nullptr && cell->role() == QAccessible::TreeItem)
+            cells.append(cell->text(QAccessible::Name) + u'|' + cell->text(QAccessible::Description));
+    }
+    QVERIFY2(cells.contains(u"(пусто)|тип организации, город Уфа"_s), qPrintable(cells.join(u'\n')));
+    QVERIFY2(cells.contains(u"Москва|город"_s), qPrintable(cells.join(u'\n')));
+}
+
+// The search window's list is named by its group's caption, the record
+// editor's by its label; both say their current item as their value and text.
+void AccessibilityTest::dropDownListsAreNamedByTheirCaptions_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("search window") << u"TForm4"_s << u"Показать диаспоры:"_s;
+    QTest::newRow("record editor") << u"TForm3"_s << u"Народность:"_s;
+}
+
+void AccessibilityTest::dropDownListsAreNamedByTheirCaptions()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, name);
+    auto *list = formNamed(form)->findChild<QComboBox *>(u"ComboBox1"_s);
+    QVERIFY(list != nullptr);
+    list->setCurrentIndex(1);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(face != nullptr);
+    QCOMPARE(face->role(), QAccessible::ComboBox);
+    QCOMPARE(face->text(QAccessible::Name), name);
+    QCOMPARE(face->text(QAccessible::Value), u"Татары"_s);
+    QAccessibleTextInterface *text = face->textInterface();
+    QVERIFY(text != nullptr);
+    QCOMPARE(text->text(0, text->characterCount()), u"Татары"_s);
+    QCOMPARE(face->childCount(), 1);
+    QCOMPARE(face->child(0)->object(), list->view());
+    QCOMPARE(face->indexOfChild(face->child(0)), 0);
+    // Its press opens and closes the list, as Qt's own drop-down list's does.
+    QAccessibleActionInterface *actions = face->actionInterface();
+    QVERIFY(actions != nullptr && actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    formNamed(form)->show();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(list->view()->isVisible());
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(!list->view()->isVisible());
 }
 
 // A screen reader asks the list, when it takes the focus, which cell is

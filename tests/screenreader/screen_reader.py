@@ -6,8 +6,9 @@ Starts a private X server, the accessibility bus on a private D-Bus session
 bridge forced on, then acts as a screen reader would over AT-SPI: walks every
 object of every window, reads every cell of the list and every node of the
 tree, moves the focus through the controls, searches through the search
-window's button, narrows the list with a click on a tree node, and ends the
-program with its "Выход" button. Fails on a crash, on an object that does not
+window's button, narrows the list with a click on a tree node, does a whole
+search with the keys alone, listening to what the program says as the focus
+moves, and ends the program with its "Выход" button. Fails on a crash, on an object that does not
 answer, on a control without a name, and on any warning of Qt's accessibility
 code on the program's standard error.
 
@@ -143,7 +144,11 @@ RECORDS = [
     ("Дом дружбы", "Общество", "Иванов И. И.", "Казань", "ул. Баумана, 2", "Татары"),
     ("Грузинское землячество", "Землячество", "Беридзе Г. Г.", "Самара", "ул. Ленина, 7", "Грузины"),
     ("Ансамбль «Кавказ»", "Центр", "Алиев М. М.", "Казань", "ул. Пушкина, 3", "Армяне"),
+    ("Клуб без типа", "", "Петров П. П.", "Самара", "ул. Садовая, 9", "Армяне"),
 ]
+
+# What a screen reader reads for a tree node: its text, or this for none.
+EMPTY_NODE = "(пусто)"
 
 
 NATIONALITIES = ["Армяне", "Грузины", "Татары"]
@@ -492,7 +497,7 @@ def run(Atspi, program):
     found = walk_window(Atspi, main_window, "main window")
     check(sorted(found.cells) == sorted(list(r) for r in RECORDS),
           "the list read out {} instead of every record".format(found.cells))
-    want_nodes = sorted({r[3] for r in RECORDS}) + sorted(t for _, t in {(r[3], r[1]) for r in RECORDS})
+    want_nodes = sorted({r[3] for r in RECORDS}) + sorted(t or EMPTY_NODE for _, t in {(r[3], r[1]) for r in RECORDS})
     check(sorted(name for name, _ in found.nodes) == sorted(want_nodes),
           "the tree read out {}".format([name for name, _ in found.nodes]))
     move_focus(Atspi, found, "main window")
@@ -586,6 +591,8 @@ def run(Atspi, program):
                 wait_for(lambda: Atspi.StateType.ENABLED in states(Atspi, main_window), 5,
                          "the main window to be enabled again after «{}»".format(window_title))
 
+    keyboard_search(Atspi, application, main_window)
+
     # Once more over every window, then the end through "Выход".
     for window in windows(application):
         if check(window is not None, "a window of the program does not answer"):
@@ -600,6 +607,143 @@ def run(Atspi, program):
         program.process.wait(20)
     except subprocess.TimeoutExpired:
         pass
+
+
+class FocusMoves:
+    """What the program tells a screen reader of the focus: every object that
+    says it has taken it, as (role, name, the role of its parent), in order. A
+    screen reader speaks the latest of those that reach it together."""
+
+    def __init__(self, Atspi):
+        from gi.repository import GLib
+        self.context = GLib.MainContext.default()
+        self.moves = []
+        self.listener = Atspi.EventListener.new(self._heard)
+        self.listener.register("object:state-changed:focused")
+
+    def _heard(self, event):
+        if event.detail1 != 1:
+            return
+        try:
+            source = event.source
+            parent = source.get_parent()
+            self.moves.append((source.get_role_name(), source.get_name(),
+                               parent.get_role_name() if parent is not None else ""))
+        except Exception:  # gone by now
+            self.moves.append(("?", "?", "?"))
+
+    def settle(self, seconds=1.0):
+        """Takes in what has been told until nothing more comes for a while."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            while self.context.iteration(False):
+                deadline = time.monotonic() + seconds
+            time.sleep(0.02)
+
+    def since(self, step):
+        """The moves told while the step ran."""
+        self.settle()
+        start = len(self.moves)
+        step()
+        self.settle()
+        return self.moves[start:]
+
+
+def keys(*names):
+    """Presses keys as a person does, through the X server (xdotool)."""
+    for name in names:
+        subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=False)
+        time.sleep(0.15)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "60", text], check=False)
+    time.sleep(0.2)
+
+
+def keyboard_search(Atspi, application, main_window):
+    """A whole search with the keys alone, listening to the focus as a screen
+    reader does: entering the list and the tree says their current item,
+    opening and closing a city is heard, Enter on a node narrows the list
+    without pulling the focus there, Ctrl+F opens the search window with the
+    focus in its text, Enter searches, Tab reaches the nationality list by its
+    caption, Enter shows that nationality, Escape closes the window."""
+    heard = FocusMoves(Atspi)
+    activate(Atspi, main_window, "the main window")
+    table = find(Atspi, main_window, "table")
+    tree = find(Atspi, main_window, "tree") or find(Atspi, main_window, "tree table")
+    if not (check(table is not None, "no list in the main window") and check(tree is not None, "no tree")):
+        return
+    print("-- keyboard alone", flush=True)
+    tab_to(Atspi, tree, "the tree", 8)
+    moves = heard.since(lambda: keys("Tab"))
+    current = table.get_accessible_at(0, 0) if table.get_n_rows() > 0 else None
+    check(current is not None and moves and moves[-1][:2] == ("table cell", current.get_name()),
+          "entering the list says {} instead of its current row".format(moves[-1:] if moves else "nothing"))
+
+    # The tree: its current node on entering; Home goes to the first city.
+    moves = heard.since(lambda: keys("Tab"))
+    check(moves and moves[-1][2] in ("tree", "tree table"),
+          "entering the tree says {} instead of its current node".format(moves[-1:] if moves else "nothing"))
+    keys("Home")
+    first_city = RECORDS[0][3]  # the tree lists the cities as they first appear
+    node = next((tree.get_child_at_index(i) for i in range(tree.get_child_count())
+                 if tree.get_child_at_index(i).get_name() == first_city), None)
+    opened = node is not None and Atspi.StateType.EXPANDED in states(Atspi, node)
+    turns = (("Left", "closed"), ("Right", "opened")) if opened else (("Right", "opened"), ("Left", "closed"))
+    for key, state in turns:
+        moves = heard.since(lambda: keys(key))
+        said = [(role, name) for role, name, _ in moves]
+        check(len(said) >= 2 and said[-1][1] == first_city and said[-2][0] in ("tree", "tree table"),
+              "a city {} by {} is not heard: {}".format(state, key, said))
+
+    # Enter on the city narrows the list; the focus stays in the tree.
+    moves = heard.since(lambda: keys("Return"))
+    want = sorted(list(r) for r in RECORDS if r[3] == first_city)
+    wait_for(lambda: sorted(walk_window(Atspi, main_window, "main window").cells) == want, 10,
+             "Enter on «{}» to narrow the list".format(first_city))
+    check(not any(parent == "table" for _, _, parent in moves),
+          "the list, refilled behind the tree, took the focus: {}".format(moves))
+    check(Atspi.StateType.FOCUSED in states(Atspi, tree) or any(
+        Atspi.StateType.FOCUSED in states(Atspi, tree.get_child_at_index(i)) for i in range(tree.get_child_count())),
+        "the focus left the tree after Enter")
+
+    # Ctrl+F: the search window, its text taking the keys at once.
+    keys("ctrl+f")
+    search = wait_for(lambda: window_named(application, "Поиск"), 10, "the search window after Ctrl+F")
+    if search is None:
+        return
+    wait_for(lambda: Atspi.StateType.ACTIVE in states(Atspi, search), 5, "the search window to be active")
+    field = find(Atspi, search, "text")
+    if not check(field is not None, "no text field in the search window"):
+        return
+    wait_for(lambda: Atspi.StateType.FOCUSED in states(Atspi, field), 5, "the focus in the search text")
+    city = find(Atspi, search, "radio button", "Город")
+    check(city is not None and Atspi.StateType.CHECKED in states(Atspi, city), "«Город» is no longer the column")
+    keys("ctrl+a")
+    type_text("Каз")
+    keys("Return")
+    want = sorted(list(r) for r in RECORDS if "каз" in r[3].lower())
+    wait_for(lambda: sorted(walk_window(Atspi, main_window, "main window").cells) == want, 10,
+             "Enter in the search text to list the records of «Каз»")
+
+    # Tab to the radio buttons, Tab to the nationality list, named by its caption.
+    keys("Tab", "Tab")
+    nationality = find(Atspi, search, "combo box")
+    if check(nationality is not None, "no nationality list in the search window"):
+        wait_for(lambda: Atspi.StateType.FOCUSED in states(Atspi, nationality), 5, "the focus on the nationality list")
+        check(nationality.get_name() == "Показать диаспоры:",
+              "the nationality list is named «{}»".format(nationality.get_name()))
+        keys("Down")
+        picked = nationality.get_text(0, -1) if "Text" in nationality.get_interfaces() else ""
+        check(picked == NATIONALITIES[1], "the nationality list says «{}» as its item".format(picked))
+        keys("Return")
+        want = sorted(list(r) for r in RECORDS if r[5] == picked)
+        wait_for(lambda: sorted(walk_window(Atspi, main_window, "main window").cells) == want, 10,
+                 "Enter on the nationality list to list the «{}»".format(picked))
+    keys("Escape")
+    wait_for(lambda: Atspi.StateType.SHOWING not in states(Atspi, search), 5, "Escape to close the search window")
+    heard.listener.deregister("object:state-changed:focused")
 
 
 def focused_cell(Atspi, table):

@@ -1,0 +1,75 @@
+#include "ui/ReadableTree.h"
+
+#include "ui/Guarded.h"
+#include "ui/ReadableList.h"
+
+#include <QAccessible>
+#include <QEvent>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString spoken(const QString &text)
+{
+    return text.isEmpty() ? u"(пусто)"_s : text;
+}
+
+// A screen reader takes a new focus on the same node for no news, and Qt
+// passes on no change of a node's expanded state. So the focus goes to the
+// tree and, once that has been heard, back to the node, which is then read
+// with its new state. The pause lets the two arrive one after the other.
+constexpr int PauseBeforeTheNode = 150; // ms
+
+} // namespace
+
+CityTypeNode::CityTypeNode(const QString &text)
+{
+    setText(0, text);
+}
+
+QVariant CityTypeNode::data(int column, int role) const
+{
+    if (column == 0 && role == Qt::AccessibleTextRole)
+        return spoken(text(0));
+    if (column == 0 && role == Qt::AccessibleDescriptionRole)
+        return parent() == nullptr ? u"город"_s : u"тип организации, город "_s + spoken(parent()->text(0));
+    return QTreeWidgetItem::data(column, role);
+}
+
+ReadableTree::ReadableTree(QTreeWidget *tree)
+    : m_tree(tree)
+{
+    tree->installEventFilter(this);
+    const auto heard = [this](QTreeWidgetItem *node) { runGuarded([this, node] { nodeOpenedOrClosed(node); }); };
+    connect(tree, &QTreeWidget::itemExpanded, this, heard);
+    connect(tree, &QTreeWidget::itemCollapsed, this, heard);
+}
+
+ReadableTree::~ReadableTree()
+{
+    m_tree->removeEventFilter(this);
+}
+
+bool ReadableTree::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tree && event->type() == QEvent::FocusIn) {
+        QTreeWidget *tree = m_tree;
+        QTimer::singleShot(0, tree, [tree] { runGuarded([tree] { announceCurrentItem(tree); }); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ReadableTree::nodeOpenedOrClosed(QTreeWidgetItem *node)
+{
+    // Only what the person did to the node they are on: a rebuild or a
+    // click elsewhere is no news of theirs.
+    if (!QAccessible::isActive() || !m_tree->hasFocus() || node != m_tree->currentItem())
+        return;
+    QAccessibleEvent onTheTree(m_tree, QAccessible::Focus);
+    QAccessible::updateAccessibility(&onTheTree);
+    QTreeWidget *tree = m_tree;
+    QTimer::singleShot(PauseBeforeTheNode, tree, [tree] { runGuarded([tree] { announceCurrentItem(tree); }); });
+}
