@@ -9,11 +9,14 @@
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QScreen>
+#include <QTableView>
 #include <QTextStream>
 #include <QTreeWidget>
 #include <QWindow>
@@ -48,6 +51,46 @@ bool shoot(QWidget *window, const std::function<void()> &open, const QString &pa
     return saved;
 }
 
+// What the screen shows in a rectangle, windows of every kind included (a
+// drop-down list, a tooltip).
+bool shootArea(QRect area, const QString &path)
+{
+    const QPixmap picture = QApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                                       area.height());
+    const bool saved = !picture.isNull() && picture.save(path);
+    QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << " (" << picture.width() << " × "
+                        << picture.height() << ")\n";
+    return saved;
+}
+
+// The search window with its nationality list open: eight lines and a bar.
+bool shootNationalityList(const QString &path)
+{
+    Form1->ToolButton4Click();
+    settle(Form4);
+    Form4->ComboBox1->showPopup();
+    settle(Form4);
+    const QRect area = Form4->frameGeometry().united(Form4->ComboBox1->view()->window()->frameGeometry());
+    const bool saved = shootArea(area.adjusted(-4, -4, 4, 4), path);
+    Form4->ComboBox1->hidePopup();
+    Form4->close();
+    settle(Form1);
+    return saved;
+}
+
+// A name cut short in the list, and the pointer resting on it.
+bool shootWholeName(const QString &path)
+{
+    QTableView *list = Form1->ListView1;
+    const QModelIndex name = list->model()->index(0, 0);
+    const QPoint place = list->visualRect(name).center();
+    QHelpEvent hover(QEvent::ToolTip, place, list->viewport()->mapToGlobal(place));
+    QApplication::sendEvent(list->viewport(), &hover);
+    settle(Form1);
+    const QPoint corner = list->viewport()->mapToGlobal(QPoint(0, 0));
+    return shootArea({corner, QSize(520, 90)}, path);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -79,7 +122,9 @@ int main(int argc, char *argv[])
     all &= main.save(output.filePath(u"main-window.png"_s));
     QTextStream(stdout) << "wrote " << output.filePath(u"main-window.png"_s) << '\n';
 
+    all &= shootWholeName(output.filePath(u"whole-name.png"_s));
     all &= shoot(Form4, [] { Form1->ToolButton4Click(); }, output.filePath(u"search-window.png"_s));
+    all &= shootNationalityList(output.filePath(u"nationality-list.png"_s));
     all &= shoot(Form5, [] { Form1->N12Click(); }, output.filePath(u"about-window.png"_s));
     all &= shoot(Form3, [] { Form1->ToolButton2Click(); }, output.filePath(u"record-editor.png"_s));
     all &= shoot(Form2, [] { Form1->N5Click(); }, output.filePath(u"reference-list-editor.png"_s));
