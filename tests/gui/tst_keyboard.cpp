@@ -291,6 +291,8 @@ void KeyboardTest::escapeHidesTheSearchAndAboutWindows()
     QTest::keyClick(control, Qt::Key_Escape);
     QVERIFY(!shown->isVisible());
     QVERIFY(Form1->isVisible());
+    // The keyboard goes back to the main window, window manager or not.
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
 }
 
 void KeyboardTest::enterOnTheAboutWindowsButtonClosesIt_data()

@@ -743,6 +743,10 @@ def keyboard_search(Atspi, application, main_window):
                  "Enter on the nationality list to list the «{}»".format(picked))
     keys("Escape")
     wait_for(lambda: Atspi.StateType.SHOWING not in states(Atspi, search), 5, "Escape to close the search window")
+    # There is no window manager here: the program itself gives the keyboard
+    # back to the main window.
+    wait_for(lambda: Atspi.StateType.ACTIVE in states(Atspi, main_window), 5,
+             "the main window to take the keyboard back")
     heard.listener.deregister("object:state-changed:focused")
 
 
