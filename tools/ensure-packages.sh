@@ -5,7 +5,7 @@
 tarmelon_build_packages=(
     cmake g++ ninja-build ccache
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n
-    libsqlite3-dev sqlite3 libbenchmark-dev
+    libsqlite3-dev sqlite3
     fonts-liberation2 fonts-comfortaa librsvg2-bin
 )
 
