@@ -4,8 +4,8 @@
 # user: offscreen first (nothing but the package and what it depends on is
 # installed), then on Xvfb, closing the main window as a person does.
 #   tools/check-clean-install.sh PACKAGE.deb [ROOT]
-# Without ROOT, a fresh root is made with debootstrap (which needs the Debian
-# mirror) and removed afterwards. Run as root.
+# Without ROOT, a fresh root is made with debootstrap from its default mirror
+# (so it needs the network) and removed afterwards. Run as root.
 set -euo pipefail
 package=$(realpath "$1")
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +19,7 @@ else
     ensure_packages debootstrap
     made_root=$(mktemp -d)
     root="$made_root/bookworm"
-    debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >/dev/null
+    debootstrap --variant=minbase bookworm "$root" >/dev/null
 fi
 mount -t proc proc "$root/proc"
 cleanup() {
