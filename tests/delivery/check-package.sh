@@ -33,13 +33,14 @@ expect -rw-r--r-- lib/tarmelon/diaspor.txt
 expect -rw-r--r-- share/tarmelon/database.db
 expect -rw-r--r-- "share/applications/$app_id.desktop"
 expect -rw-r--r-- "share/metainfo/$app_id.metainfo.xml"
+expect -rw-r--r-- share/doc/tarmelon/changelog.gz
 expect -rw-r--r-- share/icons/hicolor/scalable/apps/tarmelon.svg
 for size in 16 32 48 256; do
     expect -rw-r--r-- "share/icons/hicolor/${size}x$size/apps/tarmelon.png"
 done
 # Nothing of the build or the tests comes along.
 unexpected=$(grep -v '^d' <<<"$contents" \
-             | grep -Ev ' \./usr/(bin|lib/tarmelon|share/(tarmelon|applications|metainfo|icons))/' || true)
+             | grep -Ev ' \./usr/(bin|lib/tarmelon|share/(tarmelon|applications|metainfo|icons|doc/tarmelon))/' || true)
 [ -z "$unexpected" ] || fail "unexpected files: $unexpected"
 
 dpkg-deb --extract "$package" "$work/root"
@@ -52,6 +53,12 @@ for size in 16 32 48 256; do
                              | awk '{ print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }')
     [ "$width $height" = "$size $size" ] || fail "the $size px icon is $width × $height"
 done
+# The release notes name the package's version as the newest release.
+version=$(field Version)
+[ "$(gzip -dc "$root/share/doc/tarmelon/changelog.gz" | head -1)" = "tarmelon ($version) unstable; urgency=medium" ] \
+    || fail "the changelog does not start with version $version"
+grep -Eq "<release version=\"$version\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\">" "$root/share/metainfo/$app_id.metainfo.xml" \
+    || fail "the AppStream metadata has no release $version"
 grep -qx "Exec=tarmelon" "$root/share/applications/$app_id.desktop" || fail "the desktop entry does not start the launcher"
 file_of_program=$(od -An -c -N4 "$root/lib/tarmelon/tarmelon" | tr -d ' ')
 [ "$file_of_program" = '177ELF' ] || fail "the program is no ELF file"
