@@ -34,6 +34,7 @@ expect -rw-r--r-- share/tarmelon/database.db
 expect -rw-r--r-- "share/applications/$app_id.desktop"
 expect -rw-r--r-- "share/metainfo/$app_id.metainfo.xml"
 expect -rw-r--r-- share/doc/tarmelon/changelog.gz
+expect -rw-r--r-- share/doc/tarmelon/copyright
 expect -rw-r--r-- share/icons/hicolor/scalable/apps/tarmelon.svg
 for size in 16 32 48 256; do
     expect -rw-r--r-- "share/icons/hicolor/${size}x$size/apps/tarmelon.png"
@@ -53,6 +54,7 @@ for size in 16 32 48 256; do
                              | awk '{ print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }')
     [ "$width $height" = "$size $size" ] || fail "the $size px icon is $width × $height"
 done
+grep -qx "License: GPL-3+" "$root/share/doc/tarmelon/copyright" || fail "the copyright file names no licence"
 # The release notes name the package's version as the newest release.
 version=$(field Version)
 [ "$(gzip -dc "$root/share/doc/tarmelon/changelog.gz" | head -1)" = "tarmelon ($version) unstable; urgency=medium" ] \
