@@ -35,13 +35,15 @@ expect -rw-r--r-- "share/applications/$app_id.desktop"
 expect -rw-r--r-- "share/metainfo/$app_id.metainfo.xml"
 expect -rw-r--r-- share/doc/tarmelon/changelog.gz
 expect -rw-r--r-- share/doc/tarmelon/copyright
+expect -rw-r--r-- share/man/man1/tarmelon.1.gz
+expect -rw-r--r-- share/man/ru/man1/tarmelon.1.gz
 expect -rw-r--r-- share/icons/hicolor/scalable/apps/tarmelon.svg
 for size in 16 32 48 256; do
     expect -rw-r--r-- "share/icons/hicolor/${size}x$size/apps/tarmelon.png"
 done
 # Nothing of the build or the tests comes along.
 unexpected=$(grep -v '^d' <<<"$contents" \
-             | grep -Ev ' \./usr/(bin|lib/tarmelon|share/(tarmelon|applications|metainfo|icons|doc/tarmelon))/' || true)
+             | grep -Ev ' \./usr/(bin|lib/tarmelon|share/(tarmelon|applications|metainfo|icons|doc/tarmelon|man))/' || true)
 [ -z "$unexpected" ] || fail "unexpected files: $unexpected"
 
 dpkg-deb --extract "$package" "$work/root"
@@ -53,6 +55,11 @@ for size in 16 32 48 256; do
     read -r width height < <(od -An -tu1 -j16 -N8 "$root/share/icons/hicolor/${size}x$size/apps/tarmelon.png" \
                              | awk '{ print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }')
     [ "$width $height" = "$size $size" ] || fail "the $size px icon is $width × $height"
+done
+# Each manual page names the packaged version.
+for page in man1 ru/man1; do
+    gzip -dc "$root/share/man/$page/tarmelon.1.gz" | grep -q "^\.TH TARMELON 1 .* \"Тармелон $(field Version)\"" \
+        || fail "the manual page $page does not name version $(field Version)"
 done
 grep -qx "License: GPL-3+" "$root/share/doc/tarmelon/copyright" || fail "the copyright file names no licence"
 # The release notes name the package's version as the newest release.
