@@ -9,10 +9,16 @@ tarmelon_build_packages=(
     fonts-liberation2 fonts-comfortaa librsvg2-bin
 )
 
+# What packing the .deb needs beyond the build: dpkg's tools, and `file`, with
+# which CPack finds the programs whose libraries make the package's Depends.
+tarmelon_package_packages=(
+    dpkg-dev file
+)
+
 # The full ./test also checks what a person installs: the desktop entry, the
-# AppStream metadata and the Debian package.
+# AppStream metadata and the Debian package, which lintian judges as well.
 tarmelon_delivery_packages=(
-    desktop-file-utils appstream dpkg-dev
+    desktop-file-utils appstream "${tarmelon_package_packages[@]}" lintian
 )
 
 # The screen-reader test (tests/screenreader): an X server, a D-Bus session, the

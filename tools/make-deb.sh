@@ -3,7 +3,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/tools/ensure-packages.sh"
-ensure_packages "${tarmelon_build_packages[@]}" dpkg-dev
+ensure_packages "${tarmelon_build_packages[@]}" "${tarmelon_package_packages[@]}"
 
 build="$top/build/release"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
