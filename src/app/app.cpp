@@ -8,6 +8,10 @@
 
 int main(int argc, char *argv[])
 {
+    // Lets a dock or task bar tie the running windows to the menu entry; set
+    // before the first window exists. The captions are not touched: the
+    // application and display names stay unset.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARMELON_APP_ID));
     QApplication application(argc, argv);
     installQtTranslation();
     // The main window alone decides when the program ends; a tool window left

@@ -7,6 +7,11 @@
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
 
+#include <QApplication>
+#include <QIcon>
+
+using namespace Qt::StringLiterals;
+
 namespace {
 
 template<typename Form>
@@ -29,6 +34,9 @@ void destroy(Form *&instance)
 
 bool createForms(const std::function<void(QWidget *)> &afterConstruction)
 {
+    // Every window without an icon of its own takes the application's: the
+    // tool windows and the message boxes show the program's icon too.
+    QApplication::setWindowIcon(QIcon(u":/icons/tarmelon.svg"_s));
     bool created = false;
     runGuarded([&] {
         construct(Form1, afterConstruction);
