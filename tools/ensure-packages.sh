@@ -16,9 +16,11 @@ tarmelon_package_packages=(
 )
 
 # The full ./test also checks what a person installs: the desktop entry, the
-# AppStream metadata and the Debian package, which lintian judges as well.
+# AppStream metadata, the Debian package, which lintian judges as well, and the
+# main window's class on an X server (xprop reads it).
 tarmelon_delivery_packages=(
     desktop-file-utils appstream "${tarmelon_package_packages[@]}" lintian
+    xvfb x11-utils xdotool
 )
 
 # The screen-reader test (tests/screenreader): an X server, a D-Bus session, the
