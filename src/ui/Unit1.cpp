@@ -1,6 +1,6 @@
 #include "ui/Unit1.h"
 
-#include "core/OrgTable.h"
+#include "core/StatementTexts.h"
 #include "core/UnicodeLike.h"
 #include "ui/Dialogs.h"
 #include "ui/Guarded.h"
@@ -25,11 +25,6 @@ TForm1 *Form1 = nullptr;
 namespace {
 
 constexpr int ColumnWidth = 100;
-
-const QByteArray tableStatement = QByteArray(tarmelon::orgTableOpening.data(),
-                                             static_cast<qsizetype>(tarmelon::orgTableOpening.size()))
-                                  + QByteArray(tarmelon::orgTableColumns.data(),
-                                               static_cast<qsizetype>(tarmelon::orgTableColumns.size()));
 
 } // namespace
 
@@ -105,8 +100,8 @@ void TForm1::FormCreate()
     if (!opened.ok())
         Dialogs::plainError(opened.errorText);
     tarmelon::registerUnicodeLike(Db); // letters of every alphabet match in either case
-    ExecSql(tableStatement, 0);
-    ExecSql("select * from org;", 0);
+    ExecSql(tarmelon::statements::createOrgTable(), ToResultList);
+    ExecSql(tarmelon::statements::selectAll(), ToResultList);
     FillTree();
 }
 
@@ -125,7 +120,7 @@ int TForm1::OrgRowCallback(void *form, int columnCount, char **values, char **na
     auto *self = static_cast<TForm1 *>(form);
     // Rows of a reference list go to the reference-list editor; the main list
     // and Ids stay as they are.
-    if (self->ListTarget == 1) {
+    if (self->ListTarget == ToReferenceList) {
         if (Form2 != nullptr)
             Form2->appendEntry(columnCount, values, names);
         return 0;
@@ -169,9 +164,9 @@ void TForm1::ToolButton3Click()
     }
     if (!Dialogs::askYesNo(u"Действительно удалить выбранную запись?"_s))
         return;
-    ExecSql("delete from org where id=" + QByteArray::number(*selectedRecordId()), 0);
+    ExecSql(tarmelon::statements::deleteRecord(*selectedRecordId()), ToResultList);
     ClearResults();
-    ExecSql("select * from org;", 0);
+    ExecSql(tarmelon::statements::selectAll(), ToResultList);
     FillTree();
 }
 
@@ -183,7 +178,7 @@ void TForm1::ToolButton4Click()
 void TForm1::ToolButton5Click()
 {
     ClearResults();
-    ExecSql("select * from org;", 0);
+    ExecSql(tarmelon::statements::selectAll(), ToResultList);
 }
 
 void TForm1::ToolButton6Click()

@@ -53,6 +53,10 @@ public:
     void N12Click();         // about the program
     void TreeView1Click();
 
+    // Where ExecSql sends the rows of a select: ListTarget's two values.
+    static constexpr quint8 ToResultList = 0;    // this window's list and Ids
+    static constexpr quint8 ToReferenceList = 1; // the reference-list editor's list
+
     // Runs a text of statements; rows of a select arrive through OrgRowCallback.
     // A failure is shown here, so callers carry on the same way either way.
     void ExecSql(const QByteArray &statements, quint8 listTarget);
@@ -69,7 +73,7 @@ public:
 
     tarmelon::Database Db;
     std::vector<tarmelon::RecordId> Ids; // one per row of ListView1, in row order
-    quint8 ListTarget = 0;
+    quint8 ListTarget = ToResultList;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -77,8 +81,9 @@ protected:
 private:
     static int OrgRowCallback(void *form, int columnCount, char **values, char **names);
     // Rows of the per-city statements: one city node, one type node.
-    static int CityRowCallback(void *form, int columnCount, char **values, char **names);
-    static int TypeRowCallback(void *form, int columnCount, char **values, char **names);
+    struct CityWalk;
+    static int CityRowCallback(void *cityWalk, int columnCount, char **values, char **names);
+    static int TypeRowCallback(void *cityWalk, int columnCount, char **values, char **names);
     void setUpResultList();
     void setUpTree();
     void setUpLayout();

@@ -8,20 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-void openReferenceList(quint8 kind, const QString &caption, const QString &groupCaption)
-{
-    Form2->setWindowTitle(caption);
-    Form2->GroupBox1->setTitle(groupCaption);
-    Form2->ListView1->setAccessibleName(caption); // a list has no text to be read by
-    Form2->RefKind = kind;
-    Form2->FormShow();
-    showWindow(Form2);
-}
-
-} // namespace
-
 void TForm1::ToolButton1Click()
 {
     Form3->prepareAdd();
@@ -47,15 +33,15 @@ void TForm1::ToolButton2Click()
 
 void TForm1::N3Click()
 {
-    openReferenceList(0, u"Города"_s, u"Города:"_s);
+    Form2->openList(0);
 }
 
 void TForm1::N4Click()
 {
-    openReferenceList(1, u"Категории"_s, u"Категории:"_s);
+    Form2->openList(1);
 }
 
 void TForm1::N5Click()
 {
-    openReferenceList(2, u"Народности"_s, u"Народности:"_s);
+    Form2->openList(2);
 }

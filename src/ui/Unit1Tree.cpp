@@ -3,7 +3,7 @@
 
 #include "core/CityTypeGrouping.h"
 #include "core/DbText.h"
-#include "core/SqlLiteral.h"
+#include "core/StatementTexts.h"
 #include "ui/BlankClicks.h"
 #include "ui/Dialogs.h"
 #include "ui/ReadableTree.h"
@@ -15,14 +15,6 @@ namespace {
 // The depth-first position (collapsed children counted) of the city node whose
 // type statement is running; the walk writes it before each type statement.
 int CurrentCityIndex = 0;
-
-// The node at CurrentCityIndex, found once per type statement rather than once
-// per row.
-struct
-{
-    int position = -1;
-    QTreeWidgetItem *node = nullptr;
-} currentCityNode;
 
 QTreeWidgetItem *nodeAtPosition(const QTreeWidget *tree, int position)
 {
@@ -44,6 +36,16 @@ QTreeWidgetItem *newNode(const QString &text)
 }
 
 } // namespace
+
+// What the per-city statements' row callbacks share, handed to them as their
+// argument: the tree, and the node at CurrentCityIndex, found once per type
+// statement rather than once per row.
+struct TForm1::CityWalk
+{
+    QTreeWidget *tree;
+    int cityPosition = -1; // where cityNode was found
+    QTreeWidgetItem *cityNode = nullptr;
+};
 
 void TForm1::setUpTree()
 {
@@ -93,8 +95,10 @@ void TForm1::FillTree()
 
 void TForm1::FillTreeByCityStatements()
 {
+    namespace statements = tarmelon::statements;
     TreeView1->clear();
-    tarmelon::Database::Result result = Db.exec("select distinct city from org;", &TForm1::CityRowCallback, this);
+    CityWalk walk{TreeView1};
+    tarmelon::Database::Result result = Db.exec(statements::distinctCities(), &TForm1::CityRowCallback, &walk);
     if (!result.ok())
         Dialogs::plainError(result.errorText);
 
@@ -103,32 +107,29 @@ void TForm1::FillTreeByCityStatements()
     for (int city = 0; city < TreeView1->topLevelItemCount(); ++city) {
         QTreeWidgetItem *node = TreeView1->topLevelItem(city);
         CurrentCityIndex = position;
-        currentCityNode.position = -1;
-        result = Db.exec("select distinct type from org where city=" + tarmelon::sqlLiteral(node->text(0)) + ";",
-                         &TForm1::TypeRowCallback, this);
+        result = Db.exec(statements::distinctTypesIn(node->text(0)), &TForm1::TypeRowCallback, &walk);
         if (!result.ok())
             Dialogs::plainError(result.errorText);
         position += 1 + node->childCount();
     }
-    currentCityNode = {};
 }
 
-int TForm1::CityRowCallback(void *form, int columnCount, char **values, char ** /*names*/)
+int TForm1::CityRowCallback(void *cityWalk, int columnCount, char **values, char ** /*names*/)
 {
-    auto *self = static_cast<TForm1 *>(form);
-    self->TreeView1->addTopLevelItem(newNode(tarmelon::textFromDb(columnCount > 0 ? values[0] : nullptr)));
+    auto *walk = static_cast<CityWalk *>(cityWalk);
+    walk->tree->addTopLevelItem(newNode(tarmelon::textFromDb(columnCount > 0 ? values[0] : nullptr)));
     return 0;
 }
 
-int TForm1::TypeRowCallback(void *form, int columnCount, char **values, char ** /*names*/)
+int TForm1::TypeRowCallback(void *cityWalk, int columnCount, char **values, char ** /*names*/)
 {
-    auto *self = static_cast<TForm1 *>(form);
-    if (currentCityNode.position != CurrentCityIndex) {
-        currentCityNode.node = nodeAtPosition(self->TreeView1, CurrentCityIndex);
-        currentCityNode.position = CurrentCityIndex;
+    auto *walk = static_cast<CityWalk *>(cityWalk);
+    if (walk->cityPosition != CurrentCityIndex) {
+        walk->cityNode = nodeAtPosition(walk->tree, CurrentCityIndex);
+        walk->cityPosition = CurrentCityIndex;
     }
-    if (currentCityNode.node != nullptr)
-        currentCityNode.node->addChild(newNode(tarmelon::textFromDb(columnCount > 0 ? values[0] : nullptr)));
+    if (walk->cityNode != nullptr)
+        walk->cityNode->addChild(newNode(tarmelon::textFromDb(columnCount > 0 ? values[0] : nullptr)));
     return 0;
 }
 
@@ -141,10 +142,9 @@ void TForm1::TreeView1Click()
     const QTreeWidgetItem *node = selected.first();
     const QTreeWidgetItem *city = node->parent();
     // A top-level node is a city even when no type was found for it.
-    const QByteArray statement =
-        city == nullptr ? "select * from org where city=" + tarmelon::sqlLiteral(node->text(0)) + ";"
-                        : "select * from org where type=" + tarmelon::sqlLiteral(node->text(0))
-                              + " and city=" + tarmelon::sqlLiteral(city->text(0)) + ";";
+    const QByteArray statement = city == nullptr
+                                     ? tarmelon::statements::selectByCity(node->text(0))
+                                     : tarmelon::statements::selectByTypeInCity(node->text(0), city->text(0));
     ClearResults();
-    ExecSql(statement, 0);
+    ExecSql(statement, ToResultList);
 }

@@ -1,11 +1,12 @@
 #include "ui/Unit2.h"
 
 #include "core/DbText.h"
-#include "core/SqlLiteral.h"
+#include "core/StatementTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/Guarded.h"
 #include "ui/KeepSelectionVisible.h"
 #include "ui/ReadableList.h"
+#include "ui/ShowWindow.h"
 #include "ui/ToolWindow.h"
 #include "ui/Unit1.h"
 
@@ -19,17 +20,24 @@ TForm2 *Form2 = nullptr;
 namespace {
 
 constexpr int ColumnWidth = 400;
-constexpr quint8 ReferenceListTarget = 1; // the rows of this window's statements come here
 
-QByteArray tableOf(quint8 kind)
+namespace statements = tarmelon::statements;
+
+struct ListCaptions
+{
+    QString window;
+    QString group;
+};
+
+ListCaptions captionsOf(quint8 kind)
 {
     switch (kind) {
     case 1:
-        return "cat";
+        return {u"Категории"_s, u"Категории:"_s};
     case 2:
-        return "dias";
+        return {u"Народности"_s, u"Народности:"_s};
     default:
-        return "city";
+        return {u"Города"_s, u"Города:"_s};
     }
 }
 
@@ -84,7 +92,7 @@ void TForm2::loadList()
 {
     ListView1->setRowCount(0);
     Ids.clear();
-    Form1->ExecSql("select * from " + RefTable + ";", ReferenceListTarget);
+    Form1->ExecSql(statements::selectReferences(list()), TForm1::ToReferenceList);
 }
 
 void TForm2::appendEntry(int columnCount, char **values, char **names)
@@ -110,9 +118,25 @@ int TForm2::selectedRow() const
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
+statements::ReferenceList TForm2::list() const
+{
+    return static_cast<statements::ReferenceList>(RefKind);
+}
+
+void TForm2::openList(quint8 kind)
+{
+    const ListCaptions captions = captionsOf(kind);
+    setWindowTitle(captions.window);
+    GroupBox1->setTitle(captions.group);
+    ListView1->setAccessibleName(captions.window); // a list has no text to be read by
+    RefKind = kind;
+    FormShow();
+    showWindow(this);
+}
+
 void TForm2::FormShow()
 {
-    RefTable = tableOf(RefKind);
+    RefTable = statements::referenceTable(list());
     setEditing(false);
     loadList();
     Form1->setEnabled(false);
@@ -160,20 +184,17 @@ void TForm2::SpeedButton3Click()
     }
     if (!Dialogs::askYesNo(u"Действительно удалить выбранную запись?"_s))
         return;
-    Form1->ExecSql("delete from " + RefTable + " where id=" + QByteArray::number(Ids.at(static_cast<std::size_t>(row)))
-                       + ";",
-                   ReferenceListTarget);
+    Form1->ExecSql(statements::deleteReference(list(), Ids.at(static_cast<std::size_t>(row))),
+                   TForm1::ToReferenceList);
     loadList();
 }
 
 void TForm2::SpeedButton4Click()
 {
-    const QByteArray name = tarmelon::sqlLiteral(Edit1->text());
     if (RefAddMode != 0)
-        Form1->ExecSql("insert into " + RefTable + "(name) values(" + name + ");", ReferenceListTarget);
+        Form1->ExecSql(statements::insertReference(list(), Edit1->text()), TForm1::ToReferenceList);
     else if (m_renameId)
-        Form1->ExecSql("update " + RefTable + " set name=" + name + " where id=" + QByteArray::number(*m_renameId) + ";",
-                       ReferenceListTarget);
+        Form1->ExecSql(statements::renameReference(list(), *m_renameId, Edit1->text()), TForm1::ToReferenceList);
     setEditing(false);
     Form1->FillTree();
     loadList();

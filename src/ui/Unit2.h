@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RecordId.h"
+#include "core/StatementTexts.h"
 #include "ui/ReadableList.h"
 #include "ui_Unit2.h"
 
@@ -22,6 +23,10 @@ public:
     static constexpr int EditingHeight = 274; // shows the editing group below the buttons
 
     explicit TForm2(QWidget *parent = nullptr);
+
+    // The reference menu's commands: the list of the kind (0 cities,
+    // 1 categories, 2 nationalities) with its captions, loaded and shown.
+    void openList(quint8 kind);
 
     // Run by the opening commands as they show the window (not on every show
     // event of the window system): loads the chosen list, disables the main window.
@@ -48,6 +53,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    tarmelon::statements::ReferenceList list() const; // the list of RefKind
     void setEditing(bool editing);
     void loadList();
     int selectedRow() const;

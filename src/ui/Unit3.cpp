@@ -2,7 +2,7 @@
 
 #include "core/NationalityList.h"
 #include "core/ProgramFolder.h"
-#include "core/SqlLiteral.h"
+#include "core/StatementTexts.h"
 #include "ui/DropDownList.h"
 #include "ui/Guarded.h"
 #include "ui/ToolWindow.h"
@@ -88,28 +88,17 @@ QString TForm3::nationalityToStore() const
 
 void TForm3::SpeedButton1Click()
 {
-    using tarmelon::sqlLiteral;
-    const QByteArray name = sqlLiteral(Edit1->text());
-    const QByteArray type = sqlLiteral(Edit2->text());
-    const QByteArray director = sqlLiteral(Edit3->text());
-    const QByteArray city = sqlLiteral(Edit4->text());
-    const QByteArray address = sqlLiteral(Edit5->text());
-    const QByteArray etn = sqlLiteral(nationalityToStore());
-
-    if (AddMode != 0) {
-        Form1->ExecSql("insert into org(name,type,director,city,address,etn) values(" + name + "," + type + ","
-                           + director + "," + city + "," + address + "," + etn + ");",
-                       0);
-    } else if (m_recordId) {
-        // The record the Edit command was given, whatever row is selected now.
-        Form1->ExecSql("update org set name=" + name + ",type=" + type + ",director=" + director + ",city=" + city
-                           + ",address=" + address + ",etn=" + etn + " where id=" + QByteArray::number(*m_recordId),
-                       0);
-    }
+    namespace statements = tarmelon::statements;
+    const statements::RecordTexts record{Edit1->text(), Edit2->text(), Edit3->text(),
+                                         Edit4->text(), Edit5->text(), nationalityToStore()};
+    if (AddMode != 0)
+        Form1->ExecSql(statements::insertRecord(record), TForm1::ToResultList);
+    else if (m_recordId) // the record the Edit command was given, whatever row is selected now
+        Form1->ExecSql(statements::updateRecord(record, *m_recordId), TForm1::ToResultList);
     // The list shows every record again and the tree follows, whether or not
     // the statement went through.
     Form1->ClearResults();
-    Form1->ExecSql("Select * from org;", 0);
+    Form1->ExecSql(statements::selectAllAfterStoring(), TForm1::ToResultList);
     Form1->FillTree();
     close();
 }

@@ -1,7 +1,7 @@
 #include "ui/Unit4.h"
 
 #include "core/NationalityList.h"
-#include "core/SqlLiteral.h"
+#include "core/StatementTexts.h"
 #include "ui/DropDownList.h"
 #include "ui/Guarded.h"
 #include "ui/ShowWindow.h"
@@ -50,27 +50,27 @@ void TForm4::open()
 
 void TForm4::SpeedButton1Click()
 {
-    QByteArray column;
-    if (RadioButton1->isChecked())
-        column = "name";
-    if (RadioButton2->isChecked())
-        column = "type";
-    if (RadioButton3->isChecked())
-        column = "director";
-    if (RadioButton4->isChecked())
-        column = "city";
-    if (RadioButton5->isChecked())
-        column = "address";
+    namespace statements = tarmelon::statements;
+    using Column = statements::SearchColumn;
+    // The last checked button names the column; one of them always is.
+    Column column = Column::Name;
+    const std::pair<QRadioButton *, Column> buttons[] = {{RadioButton1, Column::Name},
+                                                         {RadioButton2, Column::Type},
+                                                         {RadioButton3, Column::Director},
+                                                         {RadioButton4, Column::City},
+                                                         {RadioButton5, Column::Address}};
+    for (const auto &[button, itsColumn] : buttons) {
+        if (button->isChecked())
+            column = itsColumn;
+    }
     Form1->ClearResults();
     // The text as typed, spaces included; "%" and "_" in it keep their meaning.
-    Form1->ExecSql("select * from org where " + column + " like "
-                       + tarmelon::sqlLiteral(u'%' + Edit1->text() + u'%') + ';',
-                   0);
+    Form1->ExecSql(statements::searchIn(column, Edit1->text()), TForm1::ToResultList);
 }
 
 void TForm4::SpeedButton2Click()
 {
     Form1->ClearResults();
     const QString nationality = ComboBox1->currentIndex() < 0 ? QString() : ComboBox1->currentText();
-    Form1->ExecSql("select * from org where etn=" + tarmelon::sqlLiteral(nationality) + ';', 0);
+    Form1->ExecSql(tarmelon::statements::selectByNationality(nationality), TForm1::ToResultList);
 }
