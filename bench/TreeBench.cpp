@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QTreeWidget>
 
 #include <sqlite3.h>
 
@@ -22,6 +23,12 @@
 namespace {
 
 constexpr double literalLimitSeconds = 300;
+
+// The window keeps its form to itself; its tree is found by its name.
+QTreeWidget *treeOf(const TForm1 &form)
+{
+    return form.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+}
 constexpr int typesPerCity = 40;
 
 void measure(const std::string &home, int records, int cities)
@@ -55,10 +62,10 @@ void measure(const std::string &home, int records, int cities)
         grouping = std::min(grouping, static_cast<double>(timer.nsecsElapsed()) / 1e9);
         timer.start();
         form->FillTree();
-        painted = form->TreeView1->grab();
+        painted = treeOf(*form)->grab();
         tree = std::min(tree, static_cast<double>(timer.nsecsElapsed()) / 1e9);
     }
-    const auto nodes = form->TreeView1->topLevelItemCount();
+    const auto nodes = treeOf(*form)->topLevelItemCount();
 
     // The statements run until the limit; then the engine is told to stop each
     // statement at once, and the time says only that the limit was passed.

@@ -1,4 +1,5 @@
 #include "ui/Unit1.h"
+#include "ui_Unit1.h"
 
 #include "core/StatementTexts.h"
 #include "core/UnicodeLike.h"
@@ -30,8 +31,9 @@ constexpr int ColumnWidth = 100;
 
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
+    , ui(std::make_unique<Ui::TForm1>())
 {
-    setupUi(this);
+    ui->setupUi(this);
     setFont(interfaceFont());
     setUpResultList();
     setUpTree();
@@ -56,20 +58,20 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::setUpResultList()
 {
     m_resultList = new ResultListModel(this);
-    ListView1->setModel(m_resultList);
-    QHeaderView *header = ListView1->horizontalHeader();
+    ui->ListView1->setModel(m_resultList);
+    QHeaderView *header = ui->ListView1->horizontalHeader();
     header->setSectionsClickable(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     for (int column = 0; column < ResultListModel::CellCount; ++column)
         header->resizeSection(column, ColumnWidth);
     // Every row is one text line high; a fixed height spares the view from
     // measuring a million rows.
-    QHeaderView *rows = ListView1->verticalHeader();
+    QHeaderView *rows = ui->ListView1->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(ListView1->fontMetrics().height() + 4);
-    keepSelectionVisible(ListView1);
-    ListView1->setItemDelegate(new WholeTextToolTip(ListView1)); // the columns are narrow
-    m_readableList.emplace(ListView1);
+    rows->setDefaultSectionSize(ui->ListView1->fontMetrics().height() + 4);
+    keepSelectionVisible(ui->ListView1);
+    ui->ListView1->setItemDelegate(new WholeTextToolTip(ui->ListView1)); // the columns are narrow
+    m_readableList.emplace(ui->ListView1);
 }
 
 void TForm1::connectHandlers()
@@ -77,21 +79,21 @@ void TForm1::connectHandlers()
     const auto onTrigger = [this](QAction *action, void (TForm1::*handler)()) {
         connectGuarded(action, &QAction::triggered, this, handler);
     };
-    onTrigger(ToolButton1, &TForm1::ToolButton1Click);
-    onTrigger(ToolButton2, &TForm1::ToolButton2Click);
-    onTrigger(ToolButton3, &TForm1::ToolButton3Click);
-    onTrigger(ToolButton4, &TForm1::ToolButton4Click);
-    onTrigger(ToolButton5, &TForm1::ToolButton5Click);
-    onTrigger(ToolButton6, &TForm1::ToolButton6Click);
-    onTrigger(N3, &TForm1::N3Click);
-    onTrigger(N4, &TForm1::N4Click);
-    onTrigger(N5, &TForm1::N5Click);
-    onTrigger(N6, &TForm1::N6Click);
-    onTrigger(N8, &TForm1::N8Click);
-    onTrigger(N9, &TForm1::N9Click);
-    onTrigger(N10, &TForm1::N10Click);
-    onTrigger(N12, &TForm1::N12Click);
-    connectGuarded(TreeView1, &QTreeWidget::itemClicked, this, &TForm1::TreeView1Click);
+    onTrigger(ui->ToolButton1, &TForm1::ToolButton1Click);
+    onTrigger(ui->ToolButton2, &TForm1::ToolButton2Click);
+    onTrigger(ui->ToolButton3, &TForm1::ToolButton3Click);
+    onTrigger(ui->ToolButton4, &TForm1::ToolButton4Click);
+    onTrigger(ui->ToolButton5, &TForm1::ToolButton5Click);
+    onTrigger(ui->ToolButton6, &TForm1::ToolButton6Click);
+    onTrigger(ui->N3, &TForm1::N3Click);
+    onTrigger(ui->N4, &TForm1::N4Click);
+    onTrigger(ui->N5, &TForm1::N5Click);
+    onTrigger(ui->N6, &TForm1::N6Click);
+    onTrigger(ui->N8, &TForm1::N8Click);
+    onTrigger(ui->N9, &TForm1::N9Click);
+    onTrigger(ui->N10, &TForm1::N10Click);
+    onTrigger(ui->N12, &TForm1::N12Click);
+    connectGuarded(ui->TreeView1, &QTreeWidget::itemClicked, this, &TForm1::TreeView1Click);
 }
 
 void TForm1::FormCreate()
@@ -144,7 +146,7 @@ void TForm1::ClearResults()
 
 int TForm1::selectedRow() const
 {
-    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+    const QModelIndexList rows = ui->ListView1->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
@@ -196,17 +198,17 @@ void TForm1::N6Click()
 // runs the buttons' handlers exactly as the buttons would.
 void TForm1::N8Click()
 {
-    ToolButton1->trigger();
+    ui->ToolButton1->trigger();
 }
 
 void TForm1::N9Click()
 {
-    ToolButton2->trigger();
+    ui->ToolButton2->trigger();
 }
 
 void TForm1::N10Click()
 {
-    ToolButton3->trigger();
+    ui->ToolButton3->trigger();
 }
 
 void TForm1::N12Click()

@@ -4,19 +4,22 @@
 #include "core/RecordId.h"
 #include "ui/ReadableList.h"
 #include "ui/ReadableTree.h"
-#include "ui_Unit1.h"
 
 #include <QMainWindow>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 class ResultListModel;
+namespace Ui {
+class TForm1;
+}
 
 // The main window: the catalogue's one connection, the statement runner through
 // which every window reads and changes records, the result list with the ids of
 // its rows, and the commands of the toolbar and the menu.
-class TForm1 : public QMainWindow, public Ui::TForm1
+class TForm1 : public QMainWindow
 {
     Q_OBJECT
 
@@ -79,6 +82,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::TForm1> ui; // the controls of the form, this window's own
     static int OrgRowCallback(void *form, int columnCount, char **values, char **names);
     // Rows of the per-city statements: one city node, one type node.
     struct CityWalk;

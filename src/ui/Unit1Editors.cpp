@@ -3,6 +3,7 @@
 #include "ui/ResultListModel.h"
 #include "ui/ShowWindow.h"
 #include "ui/Unit1.h"
+#include "ui_Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 

@@ -1,6 +1,7 @@
 // The main window's layout beyond what its form holds: sizes that depend on the
 // style, and the commands that stay hidden for the whole run.
 #include "ui/Unit1.h"
+#include "ui_Unit1.h"
 
 #include <QToolButton>
 
@@ -19,30 +20,30 @@ void TForm1::setUpLayout()
 {
     // The buttons stand side by side from the left edge, each its own size;
     // a hidden button has no widget shown and takes no room.
-    ToolBar1->setFixedHeight(ToolBarHeight);
-    ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
-    ToolBar1->layout()->setSpacing(0);
-    for (QAction *action : ToolBar1->actions()) {
-        if (QWidget *button = ToolBar1->widgetForAction(action))
+    ui->ToolBar1->setFixedHeight(ToolBarHeight);
+    ui->ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
+    ui->ToolBar1->layout()->setSpacing(0);
+    for (QAction *action : ui->ToolBar1->actions()) {
+        if (QWidget *button = ui->ToolBar1->widgetForAction(action))
             button->setFixedSize(ToolButtonSize);
     }
 
     // Records can only be browsed: the menus of the editing commands stay
     // hidden, their items reachable through their actions alone.
-    N2->menuAction()->setVisible(false);
-    N7->menuAction()->setVisible(false);
+    ui->N2->menuAction()->setVisible(false);
+    ui->N7->menuAction()->setVisible(false);
 
-    StatusBar1->setFixedHeight(StatusBarHeight);
+    ui->StatusBar1->setFixedHeight(StatusBarHeight);
 
     // The list is made before the tree, which puts it first in the tab order
     // (the form's own tab order does not hold in the splitter); the tree then
     // moves to the left.
-    Splitter1->insertWidget(0, TreeView1);
+    ui->Splitter1->insertWidget(0, ui->TreeView1);
     // The tree keeps its width when the window is resized; the list takes the rest.
-    Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({TreeWidth, ClientWidth - TreeWidth - Splitter1->handleWidth()});
+    ui->Splitter1->setStretchFactor(0, 0);
+    ui->Splitter1->setStretchFactor(1, 1);
+    ui->Splitter1->setSizes({TreeWidth, ClientWidth - TreeWidth - ui->Splitter1->handleWidth()});
 
-    resize(ClientWidth, ClientHeight + MainMenu1->sizeHint().height());
+    resize(ClientWidth, ClientHeight + ui->MainMenu1->sizeHint().height());
     move(192, 124);
 }

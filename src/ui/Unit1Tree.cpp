@@ -1,5 +1,6 @@
 // The city and type tree of the main window.
 #include "ui/Unit1.h"
+#include "ui_Unit1.h"
 
 #include "core/CityTypeGrouping.h"
 #include "core/DbText.h"
@@ -49,14 +50,14 @@ struct TForm1::CityWalk
 
 void TForm1::setUpTree()
 {
-    TreeView1->setItemDelegate(new WholeTextToolTip(TreeView1)); // long names end in "…"
-    ignoreClicksOnBlankSpace(TreeView1);
-    m_readableTree.emplace(TreeView1);
+    ui->TreeView1->setItemDelegate(new WholeTextToolTip(ui->TreeView1)); // long names end in "…"
+    ignoreClicksOnBlankSpace(ui->TreeView1);
+    m_readableTree.emplace(ui->TreeView1);
     // Enter on a node narrows the list as a click on it does; the arrow keys
     // have already selected it.
-    onEnterKey(TreeView1, [this] {
-        if (QTreeWidgetItem *node = TreeView1->currentItem()) {
-            TreeView1->setCurrentItem(node);
+    onEnterKey(ui->TreeView1, [this] {
+        if (QTreeWidgetItem *node = ui->TreeView1->currentItem()) {
+            ui->TreeView1->setCurrentItem(node);
             TreeView1Click();
         }
     });
@@ -72,7 +73,7 @@ void TForm1::FillTree()
         FillTreeByCityStatements();
         return;
     }
-    TreeView1->clear();
+    ui->TreeView1->clear();
     // Nodes are made apart from the view and handed over at once: a view told
     // of each of several hundred thousand nodes on its own takes longer than
     // the scan.
@@ -90,22 +91,22 @@ void TForm1::FillTree()
         }
         cities.append(node);
     }
-    TreeView1->addTopLevelItems(cities);
+    ui->TreeView1->addTopLevelItems(cities);
 }
 
 void TForm1::FillTreeByCityStatements()
 {
     namespace statements = tarmelon::statements;
-    TreeView1->clear();
-    CityWalk walk{TreeView1};
+    ui->TreeView1->clear();
+    CityWalk walk{ui->TreeView1};
     tarmelon::Database::Result result = Db.exec(statements::distinctCities(), &TForm1::CityRowCallback, &walk);
     if (!result.ok())
         Dialogs::plainError(result.errorText);
 
     // The walk by position passes over the type nodes each statement adds.
     int position = 0;
-    for (int city = 0; city < TreeView1->topLevelItemCount(); ++city) {
-        QTreeWidgetItem *node = TreeView1->topLevelItem(city);
+    for (int city = 0; city < ui->TreeView1->topLevelItemCount(); ++city) {
+        QTreeWidgetItem *node = ui->TreeView1->topLevelItem(city);
         CurrentCityIndex = position;
         result = Db.exec(statements::distinctTypesIn(node->text(0)), &TForm1::TypeRowCallback, &walk);
         if (!result.ok())
@@ -136,8 +137,8 @@ int TForm1::TypeRowCallback(void *cityWalk, int columnCount, char **values, char
 void TForm1::TreeView1Click()
 {
     // Without a selected node there is nothing to narrow to: the list stays.
-    const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
-    if (TreeView1->topLevelItemCount() == 0 || selected.isEmpty())
+    const QList<QTreeWidgetItem *> selected = ui->TreeView1->selectedItems();
+    if (ui->TreeView1->topLevelItemCount() == 0 || selected.isEmpty())
         return;
     const QTreeWidgetItem *node = selected.first();
     const QTreeWidgetItem *city = node->parent();

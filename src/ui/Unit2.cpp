@@ -1,4 +1,5 @@
 #include "ui/Unit2.h"
+#include "ui_Unit2.h"
 
 #include "core/DbText.h"
 #include "core/StatementTexts.h"
@@ -54,43 +55,46 @@ int columnNamed(int columnCount, char **names, const char *wanted)
 
 TForm2::TForm2(QWidget *parent)
     : QWidget(parent)
+    , ui(std::make_unique<Ui::TForm2>())
 {
-    setupUi(this);
+    ui->setupUi(this);
     setUpToolWindow(this, {596, 233}, {442, BrowsingHeight});
-    Label1->adjustSize();
+    ui->Label1->adjustSize();
 
-    QHeaderView *header = ListView1->horizontalHeader();
+    QHeaderView *header = ui->ListView1->horizontalHeader();
     header->setSectionsClickable(false);
     header->setStretchLastSection(false);
     header->resizeSection(0, ColumnWidth);
-    QHeaderView *rows = ListView1->verticalHeader();
+    QHeaderView *rows = ui->ListView1->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(ListView1->fontMetrics().height() + 4);
-    keepSelectionVisible(ListView1);
-    m_readableList.emplace(ListView1);
+    rows->setDefaultSectionSize(ui->ListView1->fontMetrics().height() + 4);
+    keepSelectionVisible(ui->ListView1);
+    m_readableList.emplace(ui->ListView1);
     setEditing(false);
 
-    connectGuarded(SpeedButton1, &QToolButton::clicked, this, &TForm2::SpeedButton1Click);
-    connectGuarded(SpeedButton2, &QToolButton::clicked, this, &TForm2::SpeedButton2Click);
-    connectGuarded(SpeedButton3, &QToolButton::clicked, this, &TForm2::SpeedButton3Click);
-    connectGuarded(SpeedButton4, &QToolButton::clicked, this, &TForm2::SpeedButton4Click);
-    connectGuarded(SpeedButton5, &QToolButton::clicked, this, &TForm2::SpeedButton5Click);
+    connectGuarded(ui->SpeedButton1, &QToolButton::clicked, this, &TForm2::SpeedButton1Click);
+    connectGuarded(ui->SpeedButton2, &QToolButton::clicked, this, &TForm2::SpeedButton2Click);
+    connectGuarded(ui->SpeedButton3, &QToolButton::clicked, this, &TForm2::SpeedButton3Click);
+    connectGuarded(ui->SpeedButton4, &QToolButton::clicked, this, &TForm2::SpeedButton4Click);
+    connectGuarded(ui->SpeedButton5, &QToolButton::clicked, this, &TForm2::SpeedButton5Click);
 }
+
+TForm2::~TForm2() = default;
 
 void TForm2::setEditing(bool editing)
 {
     setFixedHeight(editing ? EditingHeight : BrowsingHeight);
     // Below the browsing height the group is out of sight; hidden, it is also
     // out of reach of the keyboard.
-    GroupBox2->setVisible(editing);
-    const QList<QWidget *> browsingControls{ListView1, SpeedButton1, SpeedButton2, SpeedButton3};
+    ui->GroupBox2->setVisible(editing);
+    const QList<QWidget *> browsingControls{ui->ListView1, ui->SpeedButton1, ui->SpeedButton2, ui->SpeedButton3};
     for (QWidget *control : browsingControls)
         control->setEnabled(!editing);
 }
 
 void TForm2::loadList()
 {
-    ListView1->setRowCount(0);
+    ui->ListView1->setRowCount(0);
     Ids.clear();
     Form1->ExecSql(statements::selectReferences(list()), TForm1::ToReferenceList);
 }
@@ -106,15 +110,15 @@ void TForm2::appendEntry(int columnCount, char **values, char **names)
         return;
     const int nameColumn = columnNamed(columnCount, names, "name");
     const QString name = nameColumn >= 0 ? tarmelon::textFromDb(values[nameColumn]) : QString();
-    const int row = ListView1->rowCount();
-    ListView1->insertRow(row);
-    ListView1->setItem(row, 0, new QTableWidgetItem(name));
+    const int row = ui->ListView1->rowCount();
+    ui->ListView1->insertRow(row);
+    ui->ListView1->setItem(row, 0, new QTableWidgetItem(name));
     Ids.push_back(*id);
 }
 
 int TForm2::selectedRow() const
 {
-    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+    const QModelIndexList rows = ui->ListView1->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
@@ -127,8 +131,8 @@ void TForm2::openList(quint8 kind)
 {
     const ListCaptions captions = captionsOf(kind);
     setWindowTitle(captions.window);
-    GroupBox1->setTitle(captions.group);
-    ListView1->setAccessibleName(captions.window); // a list has no text to be read by
+    ui->GroupBox1->setTitle(captions.group);
+    ui->ListView1->setAccessibleName(captions.window); // a list has no text to be read by
     RefKind = kind;
     FormShow();
     showWindow(this);
@@ -156,9 +160,9 @@ void TForm2::closeEvent(QCloseEvent *event)
 void TForm2::SpeedButton1Click()
 {
     RefAddMode = 1;
-    Edit1->clear();
+    ui->Edit1->clear();
     setEditing(true);
-    GroupBox2->setTitle(u"Добавить запись"_s);
+    ui->GroupBox2->setTitle(u"Добавить запись"_s);
 }
 
 void TForm2::SpeedButton2Click()
@@ -171,8 +175,8 @@ void TForm2::SpeedButton2Click()
     RefAddMode = 0;
     m_renameId = Ids.at(static_cast<std::size_t>(row));
     setEditing(true);
-    GroupBox2->setTitle(u"Изменить запись"_s);
-    Edit1->setText(ListView1->item(row, 0)->text());
+    ui->GroupBox2->setTitle(u"Изменить запись"_s);
+    ui->Edit1->setText(ui->ListView1->item(row, 0)->text());
 }
 
 void TForm2::SpeedButton3Click()
@@ -192,9 +196,9 @@ void TForm2::SpeedButton3Click()
 void TForm2::SpeedButton4Click()
 {
     if (RefAddMode != 0)
-        Form1->ExecSql(statements::insertReference(list(), Edit1->text()), TForm1::ToReferenceList);
+        Form1->ExecSql(statements::insertReference(list(), ui->Edit1->text()), TForm1::ToReferenceList);
     else if (m_renameId)
-        Form1->ExecSql(statements::renameReference(list(), *m_renameId, Edit1->text()), TForm1::ToReferenceList);
+        Form1->ExecSql(statements::renameReference(list(), *m_renameId, ui->Edit1->text()), TForm1::ToReferenceList);
     setEditing(false);
     Form1->FillTree();
     loadList();

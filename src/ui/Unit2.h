@@ -3,18 +3,22 @@
 #include "core/RecordId.h"
 #include "core/StatementTexts.h"
 #include "ui/ReadableList.h"
-#include "ui_Unit2.h"
 
 #include <QByteArray>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace Ui {
+class TForm2;
+}
 
 // The reference-list editor: cities, categories or nationalities, each kept in
 // a table of its own, to add to, rename and delete from. While it is shown the
 // main window is disabled.
-class TForm2 : public QWidget, public Ui::TForm2
+class TForm2 : public QWidget
 {
     Q_OBJECT
 
@@ -23,6 +27,7 @@ public:
     static constexpr int EditingHeight = 274; // shows the editing group below the buttons
 
     explicit TForm2(QWidget *parent = nullptr);
+    ~TForm2() override;
 
     // The reference menu's commands: the list of the kind (0 cities,
     // 1 categories, 2 nationalities) with its captions, loaded and shown.
@@ -53,6 +58,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::TForm2> ui; // the controls of the form, this window's own
     tarmelon::statements::ReferenceList list() const; // the list of RefKind
     void setEditing(bool editing);
     void loadList();

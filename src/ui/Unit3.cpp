@@ -1,4 +1,5 @@
 #include "ui/Unit3.h"
+#include "ui_Unit3.h"
 
 #include "core/NationalityList.h"
 #include "core/ProgramFolder.h"
@@ -16,56 +17,59 @@ TForm3 *Form3 = nullptr;
 
 TForm3::TForm3(QWidget *parent)
     : QWidget(parent)
+    , ui(std::make_unique<Ui::TForm3>())
 {
-    setupUi(this);
+    ui->setupUi(this);
     setUpToolWindow(this, {625, 249}, {442, 195});
     // The labels take the width of their texts in the window's font.
-    for (QLabel *label : {Label1, Label2, Label3, Label4, Label5, Label6})
+    for (QLabel *label : {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6})
         label->adjustSize();
-    setUpDropDownList(ComboBox1, 16);
+    setUpDropDownList(ui->ComboBox1, 16);
 
-    connectGuarded(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
-    connectGuarded(SpeedButton2, &QToolButton::clicked, this, &TForm3::SpeedButton2Click);
+    connectGuarded(ui->SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
+    connectGuarded(ui->SpeedButton2, &QToolButton::clicked, this, &TForm3::SpeedButton2Click);
     // Only a choice of the user's own counts, by mouse, key or wheel; the Edit
     // command's own selection of the record's nationality does not.
-    connect(ComboBox1, &QComboBox::activated, this, [this](int item) {
+    connect(ui->ComboBox1, &QComboBox::activated, this, [this](int item) {
         m_etnPicked = true;
         m_lastPicked = item;
     });
 }
+
+TForm3::~TForm3() = default;
 
 void TForm3::FormCreate()
 {
     // The list comes from the program's folder, whatever folder the program
     // was started in. A file that cannot be read leaves the list empty, and
     // the failure is reported by whoever runs the creation.
-    ComboBox1->clear();
-    ComboBox1->addItems(tarmelon::readNationalityList(QDir(tarmelon::programFolder()).filePath(u"diaspor.txt"_s)));
-    ComboBox1->setCurrentIndex(0);
-    m_lastPicked = ComboBox1->currentIndex(); // the first item, or none of an empty list
+    ui->ComboBox1->clear();
+    ui->ComboBox1->addItems(tarmelon::readNationalityList(QDir(tarmelon::programFolder()).filePath(u"diaspor.txt"_s)));
+    ui->ComboBox1->setCurrentIndex(0);
+    m_lastPicked = ui->ComboBox1->currentIndex(); // the first item, or none of an empty list
 }
 
 void TForm3::setCaption(const QString &caption)
 {
     setWindowTitle(caption);
-    GroupBox1->setTitle(caption);
+    ui->GroupBox1->setTitle(caption);
 }
 
 void TForm3::prepareAdd()
 {
     setCaption(u"Добавить запись"_s);
-    for (QLineEdit *edit : {Edit1, Edit2, Edit3, Edit4, Edit5})
+    for (QLineEdit *edit : {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5})
         edit->clear();
     // The choice carries over from one record to the next, but an Edit in
     // between shows its record's own nationality, not a choice.
-    ComboBox1->setCurrentIndex(m_lastPicked);
+    ui->ComboBox1->setCurrentIndex(m_lastPicked);
     AddMode = 1;
 }
 
 void TForm3::prepareEdit(tarmelon::RecordId id, const QStringList &texts, const QString &etn)
 {
     setCaption(u"Изменить запись"_s);
-    const QList<QLineEdit *> edits{Edit1, Edit2, Edit3, Edit4, Edit5};
+    const QList<QLineEdit *> edits{ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5};
     for (int field = 0; field < edits.size(); ++field)
         edits[field]->setText(texts.value(field));
     m_recordId = id;
@@ -73,7 +77,7 @@ void TForm3::prepareEdit(tarmelon::RecordId id, const QStringList &texts, const 
     m_etnPicked = false;
     // A nationality missing from the list shows as none picked, rather than as
     // an item that OK would not store.
-    ComboBox1->setCurrentIndex(ComboBox1->findText(etn));
+    ui->ComboBox1->setCurrentIndex(ui->ComboBox1->findText(etn));
     AddMode = 0;
 }
 
@@ -83,14 +87,14 @@ QString TForm3::nationalityToStore() const
     // the combo may still show the choice of an earlier record.
     if (AddMode == 0 && !m_etnPicked)
         return m_recordEtn;
-    return ComboBox1->currentText();
+    return ui->ComboBox1->currentText();
 }
 
 void TForm3::SpeedButton1Click()
 {
     namespace statements = tarmelon::statements;
-    const statements::RecordTexts record{Edit1->text(), Edit2->text(), Edit3->text(),
-                                         Edit4->text(), Edit5->text(), nationalityToStore()};
+    const statements::RecordTexts record{ui->Edit1->text(), ui->Edit2->text(), ui->Edit3->text(),
+                                         ui->Edit4->text(), ui->Edit5->text(), nationalityToStore()};
     if (AddMode != 0)
         Form1->ExecSql(statements::insertRecord(record), TForm1::ToResultList);
     else if (m_recordId) // the record the Edit command was given, whatever row is selected now

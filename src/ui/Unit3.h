@@ -1,22 +1,27 @@
 #pragma once
 
 #include "core/RecordId.h"
-#include "ui_Unit3.h"
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
+
+namespace Ui {
+class TForm3;
+}
 
 // The record editor: adds a record or changes the one the Edit command was
 // given. The main window's Add and Edit commands prepare it and show it.
-class TForm3 : public QWidget, public Ui::TForm3
+class TForm3 : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit TForm3(QWidget *parent = nullptr);
+    ~TForm3() override;
 
     // Fills the nationality list from the file in the program's own folder.
     void FormCreate();
@@ -34,6 +39,7 @@ public:
     quint8 AddMode = 0; // 1: OK inserts; 0: OK updates the record given by the Edit command
 
 private:
+    std::unique_ptr<Ui::TForm3> ui; // the controls of the form, this window's own
     void setCaption(const QString &caption);
     QString nationalityToStore() const;
 

@@ -1,18 +1,23 @@
 #pragma once
 
-#include "ui_Unit4.h"
-
 #include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TForm4;
+}
 
 // The search window: a fragment of text looked for in one chosen column, or
 // every organisation of one nationality picked from the nationality list.
 // Both fill the main window's result list; the tree is left as it is.
-class TForm4 : public QWidget, public Ui::TForm4
+class TForm4 : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit TForm4(QWidget *parent = nullptr);
+    ~TForm4() override;
 
     // Fills the nationality list from "diaspor.txt" in the working folder; a file
     // that cannot be opened throws, and the list stays empty.
@@ -24,6 +29,9 @@ public:
 
     void SpeedButton1Click(); // the text search
     void SpeedButton2Click(); // the nationality filter
+
+private:
+    std::unique_ptr<Ui::TForm4> ui; // the controls of the form, this window's own
 };
 
 extern TForm4 *Form4;

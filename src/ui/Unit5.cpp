@@ -1,4 +1,5 @@
 #include "ui/Unit5.h"
+#include "ui_Unit5.h"
 
 #include "ui/Guarded.h"
 #include "ui/InterfaceFont.h"
@@ -9,14 +10,17 @@ TForm5 *Form5 = nullptr;
 
 TForm5::TForm5(QWidget *parent)
     : QWidget(parent)
+    , ui(std::make_unique<Ui::TForm5>())
 {
-    setupUi(this);
+    ui->setupUi(this);
     setUpToolWindow(this, {456, 199}, {278, 125});
-    Label1->setFont(informalFont());
-    Label2->setFont(informalFont());
-    connectGuarded(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
+    ui->Label1->setFont(informalFont());
+    ui->Label2->setFont(informalFont());
+    connectGuarded(ui->Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
     closeOnEscape(this);
 }
+
+TForm5::~TForm5() = default;
 
 void TForm5::Button1Click()
 {

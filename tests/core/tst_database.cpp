@@ -1,7 +1,7 @@
 // The connection: opening, running texts of statements, failures, literals.
 #include "core/Database.h"
 #include "core/SqlLiteral.h"
-#include "support/Catalogue.h"
+#include "support/core/Catalogue.h"
 
 #include <QTest>
 

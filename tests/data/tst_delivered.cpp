@@ -1,7 +1,7 @@
 // The delivered files: the nationality list as its users keep it, and a
 // catalogue whose every nationality the search window's list can find.
 #include "core/NationalityList.h"
-#include "support/Catalogue.h"
+#include "support/core/Catalogue.h"
 
 #include <QFile>
 #include <QSet>

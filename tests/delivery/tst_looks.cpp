@@ -1,8 +1,9 @@
 // Every window at its own size shows every text whole, in the fonts that the
 // package brings: no caption, label, button, group title or column heading cut.
 #include "core/ProgramFolder.h"
-#include "support/Catalogue.h"
-#include "support/DialogRecorder.h"
+#include "support/core/Catalogue.h"
+#include "support/gui/Controls.h"
+#include "support/gui/DialogRecorder.h"
 #include "ui/Forms.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -155,7 +156,7 @@ void LooksTest::everyTextIsWhole()
         window = Form2;
         break;
     case 3:
-        Form1->ListView1->selectRow(0);
+        ui(Form1).ListView1->selectRow(0);
         Form1->ToolButton2Click();
         window = Form3;
         break;
@@ -188,8 +189,8 @@ void LooksTest::windowsUseTheirFonts_data()
     QTest::newRow("record editor") << static_cast<QWidget *>(Form3) << u"Liberation Sans"_s;
     QTest::newRow("search window") << static_cast<QWidget *>(Form4) << u"Liberation Sans"_s;
     QTest::newRow("about window") << static_cast<QWidget *>(Form5) << u"Liberation Sans"_s;
-    QTest::newRow("about window, first line") << static_cast<QWidget *>(Form5->Label1) << u"Comfortaa"_s;
-    QTest::newRow("about window, maker") << static_cast<QWidget *>(Form5->Label2) << u"Comfortaa"_s;
+    QTest::newRow("about window, first line") << static_cast<QWidget *>(ui(Form5).Label1) << u"Comfortaa"_s;
+    QTest::newRow("about window, maker") << static_cast<QWidget *>(ui(Form5).Label2) << u"Comfortaa"_s;
 }
 
 void LooksTest::windowsUseTheirFonts()

@@ -1,8 +1,8 @@
 // Every window shows the program's icon in its title bar and in the task bar:
 // the main window, the tool windows and the message boxes alike.
 #include "core/ProgramFolder.h"
-#include "support/Catalogue.h"
-#include "support/DialogRecorder.h"
+#include "support/core/Catalogue.h"
+#include "support/gui/DialogRecorder.h"
 #include "ui/Forms.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

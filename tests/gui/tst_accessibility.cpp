@@ -5,8 +5,9 @@
 // moves is in tst_screenreaderevents; the session over AT-SPI itself
 // (tests/screenreader) needs an X server and runs in the full test run only.
 #include "core/ProgramFolder.h"
-#include "support/Catalogue.h"
-#include "support/DialogRecorder.h"
+#include "support/core/Catalogue.h"
+#include "support/gui/Controls.h"
+#include "support/gui/DialogRecorder.h"
 #include "ui/Forms.h"
 #include "ui/ResultListModel.h"
 #include "ui/Unit1.h"
@@ -212,14 +213,14 @@ void AccessibilityTest::everyCommandHasAText()
         if (action->text().isEmpty())
             silent.append(action->objectName());
     }
-    for (QMenu *menu : Form1->MainMenu1->findChildren<QMenu *>())
+    for (QMenu *menu : ui(Form1).MainMenu1->findChildren<QMenu *>())
         if (!menu->objectName().isEmpty() && menu->title().isEmpty())
             silent.append(menu->objectName());
     QVERIFY2(silent.isEmpty(), qPrintable(u"without a text: "_s + silent.join(u", "_s)));
-    for (QAction *action : Form1->ToolBar1->actions()) {
+    for (QAction *action : ui(Form1).ToolBar1->actions()) {
         if (action->isSeparator())
             continue;
-        QWidget *button = Form1->ToolBar1->widgetForAction(action);
+        QWidget *button = ui(Form1).ToolBar1->widgetForAction(action);
         QVERIFY(button != nullptr);
         QCOMPARE(accessibleName(button), action->text());
     }
@@ -240,14 +241,14 @@ void AccessibilityTest::theListKeepsACurrentCell_data()
 void AccessibilityTest::theReferenceListKeepsACurrentCell()
 {
     for (int turn = 0; turn < 2; ++turn) {
-        Form1->N3->trigger();
+        ui(Form1).N3->trigger();
         QVERIFY(Form2->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(Form2));
-        QCOMPARE(Form2->ListView1->rowCount(), 2);
-        Form2->ListView1->setFocus(Qt::TabFocusReason);
-        QCOMPARE(Form2->ListView1->currentIndex(), Form2->ListView1->model()->index(0, 0));
-        QVERIFY(Form2->ListView1->selectedItems().isEmpty());
-        QCOMPARE(Form2->ListView1->accessibleName(), u"Города"_s);
+        QCOMPARE(ui(Form2).ListView1->rowCount(), 2);
+        ui(Form2).ListView1->setFocus(Qt::TabFocusReason);
+        QCOMPARE(ui(Form2).ListView1->currentIndex(), ui(Form2).ListView1->model()->index(0, 0));
+        QVERIFY(ui(Form2).ListView1->selectedItems().isEmpty());
+        QCOMPARE(ui(Form2).ListView1->accessibleName(), u"Города"_s);
         QVERIFY(Form2->close());
     }
 }
@@ -258,7 +259,7 @@ void AccessibilityTest::treeNodesSayWhatTheyAre()
 {
     CatalogueFile(m_folder->filePath(u"database.db"_s)).exec("insert into org(name, city, type) values('x','Уфа','');");
     Form1->FillTree();
-    QTreeWidget *tree = Form1->TreeView1;
+    QTreeWidget *tree = ui(Form1).TreeView1;
     const auto read = [](QTreeWidgetItem *node) {
         return node->data(0, Qt::AccessibleTextRole).toString() + u'|'
                + node->data(0, Qt::AccessibleDescriptionRole).toString() + u'|' + node->text(0);
@@ -332,42 +333,42 @@ void AccessibilityTest::theListKeepsACurrentCell()
     Form1->show();
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    Form1->ListView1->setFocus(Qt::TabFocusReason);
-    QVERIFY(Form1->ListView1->hasFocus());
+    ui(Form1).ListView1->setFocus(Qt::TabFocusReason);
+    QVERIFY(ui(Form1).ListView1->hasFocus());
 
     switch (step) {
     case 1:
-        Form1->ToolButton5->trigger();
+        ui(Form1).ToolButton5->trigger();
         break;
     case 2:
-        Form4->Edit1->setText(u"Каз"_s);
-        Form4->RadioButton4->setChecked(true);
-        Form4->SpeedButton1->click();
+        ui(Form4).Edit1->setText(u"Каз"_s);
+        ui(Form4).RadioButton4->setChecked(true);
+        ui(Form4).SpeedButton1->click();
         break;
     case 3:
-        Form4->ComboBox1->setCurrentIndex(0);
-        Form4->SpeedButton2->click();
+        ui(Form4).ComboBox1->setCurrentIndex(0);
+        ui(Form4).SpeedButton2->click();
         break;
     default:
         break;
     }
     QCOMPARE(Form1->resultList()->rowCount(), rows);
-    QCOMPARE(Form1->ListView1->currentIndex(), Form1->resultList()->index(0, 0));
+    QCOMPARE(ui(Form1).ListView1->currentIndex(), Form1->resultList()->index(0, 0));
     QCOMPARE(Form1->selectedRow(), -1);
 
-    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(Form1->ListView1);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(ui(Form1).ListView1);
     QVERIFY(list != nullptr);
     QAccessibleInterface *cell = list->focusChild();
     QVERIFY(cell != nullptr);
     QCOMPARE(cell->text(QAccessible::Name), Form1->resultList()->cellText(0, 0));
 
     // Emptied, the list has no cell to offer; filled again, it has.
-    Form4->Edit1->setText(u"нет такой"_s);
-    Form4->SpeedButton1->click();
+    ui(Form4).Edit1->setText(u"нет такой"_s);
+    ui(Form4).SpeedButton1->click();
     QCOMPARE(Form1->resultList()->rowCount(), 0);
-    QVERIFY(!Form1->ListView1->currentIndex().isValid());
-    Form1->ToolButton5->trigger();
-    QCOMPARE(Form1->ListView1->currentIndex(), Form1->resultList()->index(0, 0));
+    QVERIFY(!ui(Form1).ListView1->currentIndex().isValid());
+    ui(Form1).ToolButton5->trigger();
+    QCOMPARE(ui(Form1).ListView1->currentIndex(), Form1->resultList()->index(0, 0));
 }
 
 // From the list, Tab goes on to the next control, as from any other; the arrow
@@ -378,15 +379,15 @@ void AccessibilityTest::tabLeavesTheList()
     Form1->show();
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    Form1->ListView1->setFocus(Qt::TabFocusReason);
-    QVERIFY(Form1->ListView1->hasFocus());
-    QTest::keyClick(Form1->ListView1, Qt::Key_Tab);
-    QVERIFY(Form1->TreeView1->hasFocus());
-    QTest::keyClick(Form1->TreeView1, Qt::Key_Tab);
-    QVERIFY(Form1->ListView1->hasFocus());
-    QCOMPARE(Form1->ListView1->currentIndex().row(), 0);
-    QTest::keyClick(Form1->ListView1, Qt::Key_Down);
-    QCOMPARE(Form1->ListView1->currentIndex().row(), 1);
+    ui(Form1).ListView1->setFocus(Qt::TabFocusReason);
+    QVERIFY(ui(Form1).ListView1->hasFocus());
+    QTest::keyClick(ui(Form1).ListView1, Qt::Key_Tab);
+    QVERIFY(ui(Form1).TreeView1->hasFocus());
+    QTest::keyClick(ui(Form1).TreeView1, Qt::Key_Tab);
+    QVERIFY(ui(Form1).ListView1->hasFocus());
+    QCOMPARE(ui(Form1).ListView1->currentIndex().row(), 0);
+    QTest::keyClick(ui(Form1).ListView1, Qt::Key_Down);
+    QCOMPARE(ui(Form1).ListView1->currentIndex().row(), 1);
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -5,10 +5,11 @@
 // what arrived, and nothing already in the file is lost or rewritten.
 //
 // ctest runs this test without the capabilities that let root ignore file
-// permissions (support/without-privileges); initTestCase checks that they bind.
-#include "support/Catalogue.h"
-#include "support/DialogRecorder.h"
+// permissions (support/core/without-privileges); initTestCase checks that they bind.
 #include "core/ProgramFolder.h"
+#include "support/core/Catalogue.h"
+#include "support/gui/Controls.h"
+#include "support/gui/DialogRecorder.h"
 #include "ui/Forms.h"
 #include "ui/ResultListModel.h"
 #include "ui/Unit1.h"
@@ -85,11 +86,11 @@ QStringList recordNames(int first, int last)
 // What the recorder keeps afterwards are the boxes that followed the question.
 void deleteFirstRow(DialogRecorder &dialogs)
 {
-    Form1->ListView1->selectRow(0);
+    ui(Form1).ListView1->selectRow(0);
     QCOMPARE(Form1->selectedRow(), 0);
     dialogs.clear();
     dialogs.answerNextQuestion(Dialogs::Answer::Yes);
-    Form1->ToolButton3->trigger();
+    ui(Form1).ToolButton3->trigger();
     QVERIFY(!dialogs.boxes.isEmpty());
     QCOMPARE(dialogs.boxes.first().kind, Dialogs::Kind::Question);
     dialogs.boxes.removeFirst();
@@ -218,7 +219,7 @@ void DatabaseFaultsTest::initTestCase()
     QVERIFY(QFile::setPermissions(probe, readOnly));
     QFile file(probe);
     QVERIFY2(!file.open(QIODevice::WriteOnly | QIODevice::Append),
-             "file permissions do not bind this process: run it through tests/support/without-privileges");
+             "file permissions do not bind this process: run it through tests/support/core/without-privileges");
 }
 
 void DatabaseFaultsTest::init()
@@ -343,7 +344,7 @@ void DatabaseFaultsTest::aFileThatIsNoSoundCatalogue()
 
     // Asking again changes nothing either.
     dialogs.clear();
-    Form1->ToolButton5->trigger();
+    ui(Form1).ToolButton5->trigger();
     expectOnlyPlainErrors(dialogs, engineText);
     QCOMPARE(listedNames(), names);
 
@@ -374,7 +375,7 @@ void DatabaseFaultsTest::aCatalogueLockedByAnotherProcess()
     QCOMPARE(writer->nextLine(), QByteArray("released"));
     QVERIFY(writer->finishedWell());
     dialogs.clear();
-    Form1->ToolButton5->trigger();
+    ui(Form1).ToolButton5->trigger();
     QCOMPARE(dialogs.lines(), QStringList{});
     QCOMPARE(listedNames(), recordNames(1, 3) << recordName(0));
 
@@ -391,7 +392,7 @@ void DatabaseFaultsTest::aCatalogueLockedByAnotherProcess()
     QVERIFY(writer->finishedWell());
 
     dialogs.clear();
-    Form1->ToolButton5->trigger();
+    ui(Form1).ToolButton5->trigger();
     QCOMPARE(dialogs.lines(), QStringList{});
     QCOMPARE(listedNames(), recordNames(1, 3) << recordName(0) << recordName(0));
     deleteFirstRow(dialogs);
@@ -439,10 +440,10 @@ void DatabaseFaultsTest::foldersWithCyrillicLettersAndSpaces()
     QCOMPARE(dialogs.lines(), QStringList{});
     QVERIFY(QFile::exists(folder + u'/' + catalogueName));
     // Each window found its nationality list in its folder.
-    QCOMPARE(Form3->ComboBox1->count(), 1);
-    QCOMPARE(Form3->ComboBox1->itemText(0), u"армяне"_s);
-    QCOMPARE(Form4->ComboBox1->count(), 1);
-    QCOMPARE(Form4->ComboBox1->itemText(0), u"армяне"_s);
+    QCOMPARE(ui(Form3).ComboBox1->count(), 1);
+    QCOMPARE(ui(Form3).ComboBox1->itemText(0), u"армяне"_s);
+    QCOMPARE(ui(Form4).ComboBox1->count(), 1);
+    QCOMPARE(ui(Form4).ComboBox1->itemText(0), u"армяне"_s);
     destroyForms();
 
     CatalogueFile(folder + u'/' + catalogueName).exec("insert into org(name) values('Союз армян'), ('Центр');");

@@ -1,6 +1,7 @@
 // The two drop-down lists of nationalities open as a list of eight lines below
 // the box, sixteen pixels each, and scroll for the rest, whatever the style
 // would do with a long list.
+#include "support/gui/Controls.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 
@@ -40,11 +41,11 @@ void DropDownListsTest::eightLinesAtATime()
     if (window == u"search"_s) {
         auto *search = new TForm4;
         form.reset(search);
-        list = search->ComboBox1;
+        list = ui(search).ComboBox1;
     } else {
         auto *editor = new TForm3;
         form.reset(editor);
-        list = editor->ComboBox1;
+        list = ui(editor).ComboBox1;
     }
     for (int item = 0; item < items; ++item)
         list->addItem(u"народность %1"_s.arg(item));

@@ -2,10 +2,11 @@
 // window, the search window and the about window, each doing what its mouse
 // counterpart does, and a window shown by a command taking the keys at once.
 #include "core/ProgramFolder.h"
-#include "support/Catalogue.h"
-#include "support/DialogRecorder.h"
-#include "support/ListedRows.h"
-#include "support/StatementLog.h"
+#include "support/core/Catalogue.h"
+#include "support/core/StatementLog.h"
+#include "support/gui/Controls.h"
+#include "support/gui/DialogRecorder.h"
+#include "support/gui/ListAndTree.h"
 #include "ui/Forms.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
@@ -124,21 +125,21 @@ void KeyboardTest::showMainWindow()
 void KeyboardTest::ctrlFOpensTheSearchWindowWithTheKeyboardInIt()
 {
     showMainWindow();
-    QTest::keyClick(Form1->ListView1, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(ui(Form1).ListView1, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(Form4->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(Form4));
-    QCOMPARE(keyboardOwner(), Form4->Edit1);
+    QCOMPARE(keyboardOwner(), ui(Form4).Edit1);
     // Again while it is open and the keyboard was elsewhere in it: back in
     // the text, which is selected, so that typing starts a new fragment.
-    type(Form4->Edit1, u"дом"_s);
-    Form4->RadioButton3->setFocus();
+    type(ui(Form4).Edit1, u"дом"_s);
+    ui(Form4).RadioButton3->setFocus();
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QTest::keyClick(Form1->TreeView1, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(ui(Form1).TreeView1, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(QTest::qWaitForWindowActive(Form4));
-    QCOMPARE(keyboardOwner(), Form4->Edit1);
-    QCOMPARE(Form4->Edit1->selectedText(), u"дом"_s);
-    QVERIFY(Form4->RadioButton1->isChecked()); // nothing else changed
+    QCOMPARE(keyboardOwner(), ui(Form4).Edit1);
+    QCOMPARE(ui(Form4).Edit1->selectedText(), u"дом"_s);
+    QVERIFY(ui(Form4).RadioButton1->isChecked()); // nothing else changed
 }
 
 void KeyboardTest::f5ListsEveryRecord()
@@ -148,7 +149,7 @@ void KeyboardTest::f5ListsEveryRecord()
     Form1->ExecSql("select * from org where id=2;", 0);
     QCOMPARE(names(), QStringList{u"Центр"_s});
     StatementLog log(Form1->Db.handle());
-    QTest::keyClick(Form1->ListView1, Qt::Key_F5);
+    QTest::keyClick(ui(Form1).ListView1, Qt::Key_F5);
     QCOMPARE(names(), (QStringList{u"Союз армян"_s, u"Центр"_s, u"Дом дружбы"_s}));
     QCOMPARE(log.statements, QStringList{u"select * from org;"_s});
 }
@@ -165,9 +166,9 @@ void KeyboardTest::enterInTheSearchTextSearches()
     QFETCH(int, key);
     showMainWindow();
     Form1->ToolButton4Click();
-    type(Form4->Edit1, u"дом"_s);
+    type(ui(Form4).Edit1, u"дом"_s);
     StatementLog log(Form1->Db.handle());
-    QTest::keyClick(Form4->Edit1, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QTest::keyClick(ui(Form4).Edit1, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     QCOMPARE(names(), QStringList{u"Дом дружбы"_s});
     QCOMPARE(log.statements, QStringList{u"select * from org where name like '%дом%';"_s});
     QVERIFY(Form4->isVisible());
@@ -183,11 +184,11 @@ void KeyboardTest::enterOnTheClosedNationalityListShows()
     QFETCH(int, key);
     showMainWindow();
     Form1->ToolButton4Click();
-    Form4->ComboBox1->setFocus();
-    QTest::keyClick(Form4->ComboBox1, Qt::Key_Down); // the closed list picks the next item
-    QCOMPARE(Form4->ComboBox1->currentText(), u"татары"_s);
+    ui(Form4).ComboBox1->setFocus();
+    QTest::keyClick(ui(Form4).ComboBox1, Qt::Key_Down); // the closed list picks the next item
+    QCOMPARE(ui(Form4).ComboBox1->currentText(), u"татары"_s);
     StatementLog log(Form1->Db.handle());
-    QTest::keyClick(Form4->ComboBox1, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QTest::keyClick(ui(Form4).ComboBox1, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     QCOMPARE(names(), QStringList{u"Центр"_s});
     QCOMPARE(log.statements, QStringList{u"select * from org where etn='татары';"_s});
 }
@@ -199,7 +200,7 @@ void KeyboardTest::enterInTheOpenNationalityListOnlyPicks()
     showMainWindow();
     Form1->ToolButton4Click();
     QVERIFY(QTest::qWaitForWindowActive(Form4));
-    QComboBox *list = Form4->ComboBox1;
+    QComboBox *list = ui(Form4).ComboBox1;
     list->setFocus();
     list->showPopup();
     QTRY_VERIFY(list->view()->isVisible());
@@ -218,7 +219,7 @@ void KeyboardTest::escapeInTheOpenNationalityListClosesTheListOnly()
     showMainWindow();
     Form1->ToolButton4Click();
     QVERIFY(QTest::qWaitForWindowActive(Form4));
-    QComboBox *list = Form4->ComboBox1;
+    QComboBox *list = ui(Form4).ComboBox1;
     list->setFocus();
     QTest::keyClick(list, Qt::Key_F4);
     QTRY_VERIFY(list->view()->isVisible());
@@ -246,7 +247,7 @@ void KeyboardTest::enterOnATreeNodeNarrowsAsAClickDoes()
     QFETCH(QString, node);
     QFETCH(QStringList, found);
     showMainWindow();
-    QTreeWidget *tree = Form1->TreeView1;
+    QTreeWidget *tree = ui(Form1).TreeView1;
     tree->setFocus();
     QTest::keyClick(tree, Qt::Key_Home);
     for (const QString &key : keys)
@@ -282,9 +283,9 @@ void KeyboardTest::escapeHidesTheSearchAndAboutWindows()
     showMainWindow();
     QWidget *shown = window == u"Button1"_s ? static_cast<QWidget *>(Form5) : Form4;
     if (shown == Form5)
-        Form1->N12->trigger();
+        ui(Form1).N12->trigger();
     else
-        Form1->ToolButton4->trigger();
+        ui(Form1).ToolButton4->trigger();
     QVERIFY(QTest::qWaitForWindowActive(shown));
     auto *control = shown->findChild<QWidget *>(window);
     control->setFocus();
@@ -304,10 +305,10 @@ void KeyboardTest::enterOnTheAboutWindowsButtonClosesIt()
 {
     QFETCH(int, key);
     showMainWindow();
-    Form1->N12->trigger();
+    ui(Form1).N12->trigger();
     QVERIFY(QTest::qWaitForWindowActive(Form5));
-    QCOMPARE(keyboardOwner(), Form5->Button1);
-    QTest::keyClick(Form5->Button1, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(keyboardOwner(), ui(Form5).Button1);
+    QTest::keyClick(ui(Form5).Button1, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     QVERIFY(!Form5->isVisible());
 }
 
@@ -320,13 +321,13 @@ void KeyboardTest::aWholeSearchByKeys()
     QVERIFY(QTest::qWaitForWindowActive(Form4));
     type(keyboardOwner(), u"орел"_s); // ё written without its dots
     QTest::keyClick(keyboardOwner(), Qt::Key_Tab); // to the search column
-    QCOMPARE(keyboardOwner(), Form4->RadioButton1);
+    QCOMPARE(keyboardOwner(), ui(Form4).RadioButton1);
     QTest::keyClick(keyboardOwner(), Qt::Key_Down);
     QTest::keyClick(keyboardOwner(), Qt::Key_Down);
     QTest::keyClick(keyboardOwner(), Qt::Key_Down);
-    QVERIFY(Form4->RadioButton4->isChecked());
+    QVERIFY(ui(Form4).RadioButton4->isChecked());
     QTest::keyClick(keyboardOwner(), Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(keyboardOwner(), Form4->Edit1);
+    QCOMPARE(keyboardOwner(), ui(Form4).Edit1);
     QTest::keyClick(keyboardOwner(), Qt::Key_Return);
     QCOMPARE(names(), (QStringList{u"Союз армян"_s, u"Дом дружбы"_s}));
     QTest::keyClick(keyboardOwner(), Qt::Key_Escape);

@@ -1,8 +1,9 @@
 // The main window: its layout, the list commands of the toolbar and the menu,
 // the end of the program and the about window.
 #include "core/ProgramFolder.h"
-#include "support/Catalogue.h"
-#include "support/DialogRecorder.h"
+#include "support/core/Catalogue.h"
+#include "support/gui/Controls.h"
+#include "support/gui/DialogRecorder.h"
 #include "ui/Forms.h"
 #include "ui/ResultListModel.h"
 #include "ui/Unit1.h"
@@ -112,9 +113,9 @@ QStringList MainWindowTest::listed() const
 
 void MainWindowTest::narrowTo(const QString &city)
 {
-    const QList<QTreeWidgetItem *> found = Form1->TreeView1->findItems(city, Qt::MatchExactly);
+    const QList<QTreeWidgetItem *> found = ui(Form1).TreeView1->findItems(city, Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
-    Form1->TreeView1->setCurrentItem(found.first());
+    ui(Form1).TreeView1->setCurrentItem(found.first());
     Form1->TreeView1Click();
 }
 
@@ -150,8 +151,8 @@ void MainWindowTest::deleteCommand()
     narrowTo(u"Уфа"_s);
     QCOMPARE(listed(), (QStringList{u"1|a"_s, u"3|c"_s}));
     if (row >= 0)
-        Form1->ListView1->selectRow(row);
-    const QStringList treeBefore = treeLines(Form1->TreeView1);
+        ui(Form1).ListView1->selectRow(row);
+    const QStringList treeBefore = treeLines(ui(Form1).TreeView1);
     m_dialogs->answerNextQuestion(yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
 
     auto *action = Form1->findChild<QAction *>(command);
@@ -166,16 +167,16 @@ void MainWindowTest::deleteCommand()
         // Every record listed again; the tree rebuilt without the type that
         // went with the record, nothing selected in it.
         QCOMPARE(listed(), (QStringList{u"1|a"_s, u"2|b"_s, u"4|d"_s}));
-        QCOMPARE(treeLines(Form1->TreeView1),
+        QCOMPARE(treeLines(ui(Form1).TreeView1),
                  (QStringList{u"Уфа"_s, u"  Клуб"_s, u"Казань"_s, u"  Центр"_s, u"  Клуб"_s}));
-        QVERIFY(Form1->TreeView1->selectedItems().isEmpty());
+        QVERIFY(ui(Form1).TreeView1->selectedItems().isEmpty());
     } else {
         QCOMPARE(file.rows("select count(*) from org;"), (std::vector<QStringList>{{u"4"_s}}));
         QCOMPARE(listed(), (QStringList{u"1|a"_s, u"3|c"_s}));
         QCOMPARE(Form1->selectedRow(), row);
-        QCOMPARE(treeLines(Form1->TreeView1), treeBefore);
-        QCOMPARE(Form1->TreeView1->selectedItems().size(), 1);
-        QCOMPARE(Form1->TreeView1->selectedItems().first()->text(0), u"Уфа"_s);
+        QCOMPARE(treeLines(ui(Form1).TreeView1), treeBefore);
+        QCOMPARE(ui(Form1).TreeView1->selectedItems().size(), 1);
+        QCOMPARE(ui(Form1).TreeView1->selectedItems().first()->text(0), u"Уфа"_s);
     }
 }
 
@@ -183,27 +184,27 @@ void MainWindowTest::showAllKeepsTheSelectedNode()
 {
     narrowTo(u"Казань"_s);
     QCOMPARE(listed(), (QStringList{u"2|b"_s, u"4|d"_s}));
-    Form1->ToolButton5->trigger();
+    ui(Form1).ToolButton5->trigger();
     QCOMPARE(listed(), (QStringList{u"1|a"_s, u"2|b"_s, u"3|c"_s, u"4|d"_s}));
-    QCOMPARE(Form1->TreeView1->selectedItems().size(), 1);
-    QCOMPARE(Form1->TreeView1->selectedItems().first()->text(0), u"Казань"_s);
+    QCOMPARE(ui(Form1).TreeView1->selectedItems().size(), 1);
+    QCOMPARE(ui(Form1).TreeView1->selectedItems().first()->text(0), u"Казань"_s);
 }
 
 void MainWindowTest::toolbarShowsItsVisibleButtonsFromTheLeftEdge()
 {
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    QToolBar *bar = Form1->ToolBar1;
+    QToolBar *bar = ui(Form1).ToolBar1;
     QCOMPARE(bar->height(), 41);
     QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
-    QCOMPARE(bar->y(), Form1->MainMenu1->height());
-    QCOMPARE(bar->actions(), (QList<QAction *>{Form1->ToolButton1, Form1->ToolButton2, Form1->ToolButton3,
-                                               Form1->ToolButton4, Form1->ToolButton5, Form1->ToolButton6}));
-    for (QAction *hidden : {Form1->ToolButton1, Form1->ToolButton2, Form1->ToolButton3})
+    QCOMPARE(bar->y(), ui(Form1).MainMenu1->height());
+    QCOMPARE(bar->actions(), (QList<QAction *>{ui(Form1).ToolButton1, ui(Form1).ToolButton2, ui(Form1).ToolButton3,
+                                               ui(Form1).ToolButton4, ui(Form1).ToolButton5, ui(Form1).ToolButton6}));
+    for (QAction *hidden : {ui(Form1).ToolButton1, ui(Form1).ToolButton2, ui(Form1).ToolButton3})
         QVERIFY(!bar->widgetForAction(hidden)->isVisible());
     int left = 0;
     const QStringList captions{u"Поиск"_s, u"Показать все"_s, u"Выход"_s};
-    const QList<QAction *> shown{Form1->ToolButton4, Form1->ToolButton5, Form1->ToolButton6};
+    const QList<QAction *> shown{ui(Form1).ToolButton4, ui(Form1).ToolButton5, ui(Form1).ToolButton6};
     for (int index = 0; index < shown.size(); ++index) {
         QWidget *button = bar->widgetForAction(shown[index]);
         QVERIFY(button->isVisible());
@@ -218,25 +219,25 @@ void MainWindowTest::toolbarShowsItsVisibleButtonsFromTheLeftEdge()
 void MainWindowTest::menusAsTheWindowStarts()
 {
     QStringList shown;
-    for (QAction *menu : Form1->MainMenu1->actions()) {
+    for (QAction *menu : ui(Form1).MainMenu1->actions()) {
         if (menu->isVisible())
             shown.append(menu->text());
     }
     QCOMPARE(shown, (QStringList{u"Файл"_s, u"Справка"_s}));
-    QCOMPARE(Form1->MainMenu1->actions(),
-             (QList<QAction *>{Form1->N1->menuAction(), Form1->N2->menuAction(), Form1->N7->menuAction(),
-                               Form1->N11->menuAction()}));
-    QCOMPARE(Form1->N7->actions(), (QList<QAction *>{Form1->N8, Form1->N9, Form1->N10}));
+    QCOMPARE(ui(Form1).MainMenu1->actions(),
+             (QList<QAction *>{ui(Form1).N1->menuAction(), ui(Form1).N2->menuAction(), ui(Form1).N7->menuAction(),
+                               ui(Form1).N11->menuAction()}));
+    QCOMPARE(ui(Form1).N7->actions(), (QList<QAction *>{ui(Form1).N8, ui(Form1).N9, ui(Form1).N10}));
     // The menus keep no keys of their own; two toolbar commands have theirs.
-    const QHash<QAction *, QKeySequence> keys{{Form1->ToolButton4, QKeySequence(u"Ctrl+F"_s)},
-                                              {Form1->ToolButton5, QKeySequence(Qt::Key_F5)}};
+    const QHash<QAction *, QKeySequence> keys{{ui(Form1).ToolButton4, QKeySequence(u"Ctrl+F"_s)},
+                                              {ui(Form1).ToolButton5, QKeySequence(Qt::Key_F5)}};
     for (QAction *action : Form1->findChildren<QAction *>()) {
         QCOMPARE(action->shortcut(), keys.value(action));
         QVERIFY2(!action->text().contains(u'&'), qPrintable(action->text()));
     }
     // The images are shared with the hidden buttons the items stand for.
-    QVERIFY(!Form1->N10->icon().isNull());
-    QVERIFY(!Form1->N6->icon().isNull());
+    QVERIFY(!ui(Form1).N10->icon().isNull());
+    QVERIFY(!ui(Form1).N6->icon().isNull());
     QVERIFY(!Form1->windowIcon().isNull());
 }
 
@@ -244,27 +245,27 @@ void MainWindowTest::clientAreaAndResizing()
 {
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    const int menuHeight = Form1->MainMenu1->height();
+    const int menuHeight = ui(Form1).MainMenu1->height();
     QCOMPARE(Form1->pos(), QPoint(192, 124));
     QCOMPARE(Form1->size(), QSize(1015, 505 + menuHeight));
-    QCOMPARE(Form1->StatusBar1->height(), 19);
-    QVERIFY(Form1->StatusBar1->currentMessage().isEmpty());
-    QCOMPARE(Form1->TreeView1->geometry(), QRect(0, 0, 225, 445));
-    QCOMPARE(Form1->TreeView1->indentation(), 19);
-    QCOMPARE(Form1->Splitter1->handleWidth(), 3);
-    QCOMPARE(Form1->ListView1->size(), QSize(787, 445));
+    QCOMPARE(ui(Form1).StatusBar1->height(), 19);
+    QVERIFY(ui(Form1).StatusBar1->currentMessage().isEmpty());
+    QCOMPARE(ui(Form1).TreeView1->geometry(), QRect(0, 0, 225, 445));
+    QCOMPARE(ui(Form1).TreeView1->indentation(), 19);
+    QCOMPARE(ui(Form1).Splitter1->handleWidth(), 3);
+    QCOMPARE(ui(Form1).ListView1->size(), QSize(787, 445));
     // In the tab order the list comes before the tree.
     QWidgetList order;
     for (QWidget *widget = Form1->nextInFocusChain(); widget != Form1; widget = widget->nextInFocusChain()) {
-        if (widget == Form1->ListView1 || widget == Form1->TreeView1)
+        if (widget == ui(Form1).ListView1 || widget == ui(Form1).TreeView1)
             order.append(widget);
     }
-    QCOMPARE(order, (QWidgetList{Form1->ListView1, Form1->TreeView1}));
+    QCOMPARE(order, (QWidgetList{ui(Form1).ListView1, ui(Form1).TreeView1}));
 
     Form1->resize(1200, 700);
-    QTRY_COMPARE(Form1->ListView1->width(), 1200 - 225 - 3);
-    QCOMPARE(Form1->TreeView1->width(), 225);
-    QCOMPARE(Form1->ListView1->height(), 700 - menuHeight - 41 - 19);
+    QTRY_COMPARE(ui(Form1).ListView1->width(), 1200 - 225 - 3);
+    QCOMPARE(ui(Form1).TreeView1->width(), 225);
+    QCOMPARE(ui(Form1).ListView1->height(), 700 - menuHeight - 41 - 19);
 }
 
 void MainWindowTest::exitEndsTheRunWithStatusZero_data()
@@ -296,7 +297,7 @@ void MainWindowTest::exitEndsTheRunWithStatusZero()
 void MainWindowTest::aboutWindow()
 {
     QVERIFY(!Form5->isVisible());
-    Form1->N12->trigger();
+    ui(Form1).N12->trigger();
     QVERIFY(Form5->isVisible());
     QCOMPARE(Form5->windowTitle(), u"О программе"_s);
     QVERIFY(Form5->windowFlags().testFlag(Qt::Tool));
@@ -305,33 +306,33 @@ void MainWindowTest::aboutWindow()
     QCOMPARE(Form5->size(), QSize(278, 125));
     QCOMPARE(Form5->minimumSize(), Form5->maximumSize());
     QCOMPARE(Form5->pos(), QPoint(456, 199));
-    QCOMPARE(Form5->Label1->text(), u"БД \"Тармелон\" v.1.0"_s);
-    QCOMPARE(Form5->Label1->geometry(), QRect(8, 8, 170, 18));
-    QVERIFY(Form5->Label2->text().contains(u"2026"_s));
-    QVERIFY(Form5->Label2->wordWrap());
-    QCOMPARE(Form5->Label2->geometry(), QRect(8, 32, 268, 36));
-    QCOMPARE(Form5->Button1->text(), u"ОК"_s);
-    QCOMPARE(Form5->Button1->geometry(), QRect(96, 80, 89, 41));
-    QTest::mouseClick(Form5->Button1, Qt::LeftButton);
+    QCOMPARE(ui(Form5).Label1->text(), u"БД \"Тармелон\" v.1.0"_s);
+    QCOMPARE(ui(Form5).Label1->geometry(), QRect(8, 8, 170, 18));
+    QVERIFY(ui(Form5).Label2->text().contains(u"2026"_s));
+    QVERIFY(ui(Form5).Label2->wordWrap());
+    QCOMPARE(ui(Form5).Label2->geometry(), QRect(8, 32, 268, 36));
+    QCOMPARE(ui(Form5).Button1->text(), u"ОК"_s);
+    QCOMPARE(ui(Form5).Button1->geometry(), QRect(96, 80, 89, 41));
+    QTest::mouseClick(ui(Form5).Button1, Qt::LeftButton);
     QVERIFY(!Form5->isVisible());
 }
 
 void MainWindowTest::aboutWindowShownAgainStaysWhereItWasLeft()
 {
-    Form1->N12->trigger();
+    ui(Form1).N12->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(Form5));
     TForm5 *shown = Form5;
     Form5->move(300, 320);
     // Shown while open: the same window, only brought to the front.
-    Form1->N12->trigger();
+    ui(Form1).N12->trigger();
     QVERIFY(Form5 == shown && Form5->isVisible());
     QCOMPARE(Form5->pos(), QPoint(300, 320));
     Form5->close();
     QVERIFY(!Form5->isVisible());
-    Form1->N12->trigger();
+    ui(Form1).N12->trigger();
     QVERIFY(Form5->isVisible());
     QCOMPARE(Form5->pos(), QPoint(300, 320));
-    QCOMPARE(Form5->Label1->text(), u"БД \"Тармелон\" v.1.0"_s);
+    QCOMPARE(ui(Form5).Label1->text(), u"БД \"Тармелон\" v.1.0"_s);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -1,6 +1,7 @@
 // Qt's own texts in the Russian interface: what Qt draws itself, a field's
 // context menu first of all, reads Russian whatever the locale, and a system
 // without the translation goes on in English.
+#include "support/gui/Controls.h"
 #include "ui/QtTranslation.h"
 #include "ui/Unit4.h"
 
@@ -49,7 +50,7 @@ void QtTranslationTest::aFieldsContextMenuReadsRussian()
     QVERIFY(installQtTranslation());
     // The search window's text, as a right click there opens it.
     TForm4 searchWindow;
-    QCOMPARE(contextMenuTexts(searchWindow.Edit1),
+    QCOMPARE(contextMenuTexts(ui(&searchWindow).Edit1),
              (QStringList{u"Отменить действие"_s, u"Повторить действие"_s, u"Вырезать"_s, u"Копировать"_s,
                           u"Вставить"_s, u"Удалить"_s, u"Выделить всё"_s}));
 }

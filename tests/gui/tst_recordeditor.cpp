@@ -1,11 +1,12 @@
 // The record editor: the Add and Edit commands, storing through OK, the
 // nationality list from the program's folder, and the refresh after storing.
 #include "core/ProgramFolder.h"
-#include "support/Catalogue.h"
-#include "support/DialogRecorder.h"
-#include "support/ListedRows.h"
-#include "support/RunUntilClosed.h"
-#include "support/StatementLog.h"
+#include "support/core/Catalogue.h"
+#include "support/core/StatementLog.h"
+#include "support/gui/Controls.h"
+#include "support/gui/DialogRecorder.h"
+#include "support/gui/ListAndTree.h"
+#include "support/gui/RunUntilClosed.h"
 #include "ui/Forms.h"
 #include "ui/ResultListModel.h"
 #include "ui/Unit1.h"
@@ -50,31 +51,31 @@ QStringList listedRows()
 QStringList treeCities()
 {
     QStringList cities;
-    for (int i = 0; i < Form1->TreeView1->topLevelItemCount(); ++i)
-        cities.append(Form1->TreeView1->topLevelItem(i)->text(0));
+    for (int i = 0; i < ui(Form1).TreeView1->topLevelItemCount(); ++i)
+        cities.append(ui(Form1).TreeView1->topLevelItem(i)->text(0));
     return cities;
 }
 
 void fillEditor(const QStringList &values)
 {
-    const QList<QLineEdit *> edits{Form3->Edit1, Form3->Edit2, Form3->Edit3, Form3->Edit4, Form3->Edit5};
+    const QList<QLineEdit *> edits{ui(Form3).Edit1, ui(Form3).Edit2, ui(Form3).Edit3, ui(Form3).Edit4, ui(Form3).Edit5};
     for (int i = 0; i < edits.size(); ++i)
         edits[i]->setText(values.value(i));
 }
 
 QStringList editorTexts()
 {
-    return {Form3->Edit1->text(), Form3->Edit2->text(), Form3->Edit3->text(), Form3->Edit4->text(),
-            Form3->Edit5->text()};
+    return {ui(Form3).Edit1->text(), ui(Form3).Edit2->text(), ui(Form3).Edit3->text(), ui(Form3).Edit4->text(),
+            ui(Form3).Edit5->text()};
 }
 
 // What the user does: a click on an item of the drop-down list.
 void pickNationality(const QString &name)
 {
-    const int item = Form3->ComboBox1->findText(name);
+    const int item = ui(Form3).ComboBox1->findText(name);
     QVERIFY2(item >= 0, qPrintable(name));
-    Form3->ComboBox1->setCurrentIndex(item);
-    emit Form3->ComboBox1->activated(item);
+    ui(Form3).ComboBox1->setCurrentIndex(item);
+    emit ui(Form3).ComboBox1->activated(item);
 }
 
 // The widget that Tab moves the focus to from the given one.
@@ -191,28 +192,28 @@ void RecordEditorTest::layout()
     QCOMPARE(Form3->size(), QSize(442, 195));
     QCOMPARE(Form3->pos(), QPoint(625, 249));
     QCOMPARE(Form3->AddMode, 0);
-    QCOMPARE(Form3->GroupBox1->geometry(), QRect(0, 0, 441, 153));
+    QCOMPARE(ui(Form3).GroupBox1->geometry(), QRect(0, 0, 441, 153));
 
-    const QList<QLineEdit *> edits{Form3->Edit1, Form3->Edit2, Form3->Edit3, Form3->Edit4, Form3->Edit5};
-    const QList<QLabel *> labels{Form3->Label1, Form3->Label2, Form3->Label3, Form3->Label4, Form3->Label5, Form3->Label6};
+    const QList<QLineEdit *> edits{ui(Form3).Edit1, ui(Form3).Edit2, ui(Form3).Edit3, ui(Form3).Edit4, ui(Form3).Edit5};
+    const QList<QLabel *> labels{ui(Form3).Label1, ui(Form3).Label2, ui(Form3).Label3, ui(Form3).Label4, ui(Form3).Label5, ui(Form3).Label6};
     const QStringList captions{u"Наименование:"_s, u"Тип:"_s, u"Председатель:"_s, u"Город:"_s, u"Адрес:"_s, u"Народность:"_s};
     for (int i = 0; i < labels.size(); ++i) {
         QCOMPARE(labels[i]->text(), captions[i]);
         QCOMPARE(labels[i]->pos(), QPoint(8, 16 + 24 * i));
         // The label's text fits left of its field.
         QVERIFY2(labels[i]->x() + labels[i]->sizeHint().width() <= 96, qPrintable(captions[i]));
-        QCOMPARE(labels[i]->buddy(), i < edits.size() ? static_cast<QWidget *>(edits[i]) : Form3->ComboBox1);
+        QCOMPARE(labels[i]->buddy(), i < edits.size() ? static_cast<QWidget *>(edits[i]) : ui(Form3).ComboBox1);
     }
     for (int i = 0; i < edits.size(); ++i) {
         QCOMPARE(edits[i]->geometry(), QRect(96, 8 + 24 * i, 337, 21));
         QVERIFY(edits[i]->maxLength() > 1'000'000);
     }
-    QCOMPARE(Form3->ComboBox1->geometry(), QRect(96, 128, 337, 22));
-    QVERIFY(!Form3->ComboBox1->isEditable());
-    Form3->ComboBox1->addItem(u"армяне"_s);
-    QCOMPARE(Form3->ComboBox1->view()->sizeHintForRow(0), 16);
+    QCOMPARE(ui(Form3).ComboBox1->geometry(), QRect(96, 128, 337, 22));
+    QVERIFY(!ui(Form3).ComboBox1->isEditable());
+    ui(Form3).ComboBox1->addItem(u"армяне"_s);
+    QCOMPARE(ui(Form3).ComboBox1->view()->sizeHintForRow(0), 16);
 
-    const QList<QToolButton *> buttons{Form3->SpeedButton1, Form3->SpeedButton2};
+    const QList<QToolButton *> buttons{ui(Form3).SpeedButton1, ui(Form3).SpeedButton2};
     const QStringList texts{u"ОК"_s, u"Отмена"_s};
     for (int i = 0; i < buttons.size(); ++i) {
         QCOMPARE(buttons[i]->geometry(), QRect(248 + 96 * i, 160, 89, 33));
@@ -223,7 +224,7 @@ void RecordEditorTest::layout()
     QCOMPARE(u"ОК"_s, QString(u"\u041E\u041A"_s)); // Cyrillic О and К
 
     // Tab goes through the six fields in order.
-    const QList<QWidget *> chain{Form3->Edit1, Form3->Edit2, Form3->Edit3, Form3->Edit4, Form3->Edit5, Form3->ComboBox1};
+    const QList<QWidget *> chain{ui(Form3).Edit1, ui(Form3).Edit2, ui(Form3).Edit3, ui(Form3).Edit4, ui(Form3).Edit5, ui(Form3).ComboBox1};
     for (int i = 0; i + 1 < chain.size(); ++i)
         QCOMPARE(nextTabStop(chain[i]), chain[i + 1]);
 }
@@ -233,14 +234,14 @@ void RecordEditorTest::theListComesFromTheProgramFolder()
     start();
     QVERIFY(m_dialogs->boxes.isEmpty());
     QStringList items;
-    for (int i = 0; i < Form3->ComboBox1->count(); ++i)
-        items.append(Form3->ComboBox1->itemText(i));
+    for (int i = 0; i < ui(Form3).ComboBox1->count(); ++i)
+        items.append(ui(Form3).ComboBox1->itemText(i));
     QCOMPARE(items, nationalities);
-    QCOMPARE(Form3->ComboBox1->currentIndex(), 0);
+    QCOMPARE(ui(Form3).ComboBox1->currentIndex(), 0);
     // The search window reads the same name from the working folder.
     items.clear();
-    for (int i = 0; i < Form4->ComboBox1->count(); ++i)
-        items.append(Form4->ComboBox1->itemText(i));
+    for (int i = 0; i < ui(Form4).ComboBox1->count(); ++i)
+        items.append(ui(Form4).ComboBox1->itemText(i));
     QCOMPARE(items, (QStringList{u"чуваши"_s, u"мордва"_s}));
 }
 
@@ -250,20 +251,20 @@ void RecordEditorTest::aMissingListIsReportedWithItsFullPath()
     const QString path = QDir(m_programFolder->path()).filePath(u"diaspor.txt"_s);
     const QString report = u"report|"_s + Dialogs::applicationTitle() + u"|Cannot open file "_s + path + u'.';
     QCOMPARE(m_dialogs->lines().first(), report);
-    QCOMPARE(Form3->ComboBox1->count(), 0);
-    QCOMPARE(Form3->ComboBox1->currentIndex(), -1);
+    QCOMPARE(ui(Form3).ComboBox1->count(), 0);
+    QCOMPARE(ui(Form3).ComboBox1->currentIndex(), -1);
     QVERIFY(Form1 && Form4 && Form5);
 }
 
 void RecordEditorTest::addOpensAnEmptyEditor()
 {
     start();
-    Form1->ListView1->selectRow(1);
+    ui(Form1).ListView1->selectRow(1);
     Form1->ToolButton2Click();
     Form1->ToolButton1Click();
     QVERIFY(Form3->isVisible());
     QCOMPARE(Form3->windowTitle(), u"Добавить запись"_s);
-    QCOMPARE(Form3->GroupBox1->title(), u"Добавить запись"_s);
+    QCOMPARE(ui(Form3).GroupBox1->title(), u"Добавить запись"_s);
     QCOMPARE(editorTexts(), QStringList(5));
     QCOMPARE(Form3->AddMode, 1);
     // Add while open: emptied again, still one window.
@@ -281,18 +282,18 @@ void RecordEditorTest::editCopiesTheRowAsListed()
         file.insert({u"Пустой"_s});
     }
     start();
-    Form1->ListView1->selectRow(1);
+    ui(Form1).ListView1->selectRow(1);
     Form1->ToolButton2Click();
     QVERIFY(Form3->isVisible());
     QCOMPARE(Form3->windowTitle(), u"Изменить запись"_s);
-    QCOMPARE(Form3->GroupBox1->title(), u"Изменить запись"_s);
+    QCOMPARE(ui(Form3).GroupBox1->title(), u"Изменить запись"_s);
     QCOMPARE(Form3->AddMode, 0);
     QCOMPARE(editorTexts(), (QStringList{u"Центр"_s, u"Клуб"_s, u"Иванов"_s, u"Казань"_s, u"ул. Баумана, 2"_s}));
-    Form3->SpeedButton1->click();
+    ui(Form3).SpeedButton1->click();
     QCOMPARE(storedRecord(m_ids[1]), u"Центр|Клуб|Иванов|Казань|ул. Баумана, 2|татары"_s);
 
     // NULL fields arrive as empty texts.
-    Form1->ListView1->selectRow(3);
+    ui(Form1).ListView1->selectRow(3);
     Form1->ToolButton2Click();
     QCOMPARE(editorTexts(), (QStringList{u"Пустой"_s, {}, {}, {}, {}}));
     QVERIFY(m_dialogs->boxes.isEmpty());
@@ -314,11 +315,11 @@ void RecordEditorTest::anUntouchedEditWritesEveryByteBack()
     const std::vector<QStringList> before = CatalogueFile(m_folder->filePath(u"database.db"_s)).rows(query);
     QVERIFY(before.front().first().startsWith(u"EFBBBF"_s));
     start();
-    Form1->ListView1->selectRow(3);
+    ui(Form1).ListView1->selectRow(3);
     Form1->ToolButton2Click();
-    QCOMPARE(Form3->Edit1->text(), mark + u"Клуб"_s);
-    QCOMPARE(Form3->Edit4->text(), mark + u"Казань"_s);
-    Form3->SpeedButton1->click();
+    QCOMPARE(ui(Form3).Edit1->text(), mark + u"Клуб"_s);
+    QCOMPARE(ui(Form3).Edit4->text(), mark + u"Казань"_s);
+    ui(Form3).SpeedButton1->click();
     QCOMPARE(CatalogueFile(m_folder->filePath(u"database.db"_s)).rows(query), before);
     QVERIFY(m_dialogs->boxes.isEmpty());
 }
@@ -332,7 +333,7 @@ void RecordEditorTest::editWithoutASelectionOnlyWarns()
     QCOMPARE(m_dialogs->lines(), QStringList{u"warning|Внимание!|Выберите запись для изменения!"_s});
     QCOMPARE(Form3->AddMode, 1);
     QCOMPARE(Form3->windowTitle(), u"Добавить запись"_s);
-    QCOMPARE(Form3->Edit1->text(), u"начато"_s);
+    QCOMPARE(ui(Form3).Edit1->text(), u"начато"_s);
 }
 
 void RecordEditorTest::theLastOpeningCommandDecides_data()
@@ -346,7 +347,7 @@ void RecordEditorTest::theLastOpeningCommandDecides()
 {
     QFETCH(bool, editLast);
     start();
-    Form1->ListView1->selectRow(0);
+    ui(Form1).ListView1->selectRow(0);
     if (editLast) {
         Form1->ToolButton1Click();
         Form1->ToolButton2Click();
@@ -356,8 +357,8 @@ void RecordEditorTest::theLastOpeningCommandDecides()
     }
     fillEditor({u"Новое"_s, u"Тип"_s, u"Глава"_s, u"Город"_s, u"Адрес"_s});
     StatementLog log(Form1->Db.handle());
-    Form3->SpeedButton1->click();
-    const QString etn = editLast ? u"армяне"_s : Form3->ComboBox1->currentText();
+    ui(Form3).SpeedButton1->click();
+    const QString etn = editLast ? u"армяне"_s : ui(Form3).ComboBox1->currentText();
     if (editLast) {
         QCOMPARE(log.statements.first(),
                  u"update org set name='Новое',type='Тип',director='Глава',city='Город',address='Адрес',etn='армяне' where id="_s
@@ -388,21 +389,21 @@ void RecordEditorTest::okUpdatesTheRecordTheEditCommandWasGiven()
 {
     QFETCH(QString, meanwhile);
     start();
-    Form1->ListView1->selectRow(0);
+    ui(Form1).ListView1->selectRow(0);
     Form1->ToolButton2Click();
     fillEditor({u"A изменён"_s, u"Тип"_s, u"Глава"_s, u"Город"_s, u"Адрес"_s});
     if (meanwhile == u"select"_s) {
-        Form1->ListView1->selectRow(1);
+        ui(Form1).ListView1->selectRow(1);
     } else if (meanwhile == u"clear"_s) {
-        Form1->ListView1->clearSelection();
+        ui(Form1).ListView1->clearSelection();
     } else {
         Form1->ClearResults();
         if (meanwhile == u"search"_s) {
             Form1->ExecSql("select * from org where city like '%Уфа%';", 0);
-            Form1->ListView1->selectRow(0);
+            ui(Form1).ListView1->selectRow(0);
         }
     }
-    Form3->SpeedButton1->click();
+    ui(Form3).SpeedButton1->click();
     QCOMPARE(storedRecord(m_ids[0]), u"A изменён|Тип|Глава|Город|Адрес|армяне"_s);
     QCOMPARE(storedRecord(m_ids[1]), u"Центр|Клуб|Иванов|Казань|ул. Баумана, 2|татары"_s);
     QCOMPARE(storedRecord(m_ids[2]), u"Дом дружбы|Фонд|Сидоров|Уфа|пр. Октября, 3|ассирийцы"_s);
@@ -436,13 +437,13 @@ void RecordEditorTest::theNationalityOfAnUpdate()
     pickNationality(u"греки"_s);
     Form3->SpeedButton2Click();
 
-    Form1->ListView1->selectRow(row);
+    ui(Form1).ListView1->selectRow(row);
     Form1->ToolButton2Click();
-    QCOMPARE(Form3->ComboBox1->currentText(), shownInCombo);
-    QCOMPARE(Form3->ComboBox1->currentIndex() < 0, shownInCombo.isEmpty());
+    QCOMPARE(ui(Form3).ComboBox1->currentText(), shownInCombo);
+    QCOMPARE(ui(Form3).ComboBox1->currentIndex() < 0, shownInCombo.isEmpty());
     if (!pick.isEmpty())
         pickNationality(pick);
-    Form3->SpeedButton1->click();
+    ui(Form3).SpeedButton1->click();
     QCOMPARE(stored().at(static_cast<std::size_t>(row)).last(), expected);
     QVERIFY(m_dialogs->boxes.isEmpty());
 }
@@ -451,17 +452,17 @@ void RecordEditorTest::addTakesTheCurrentNationality()
 {
     start();
     Form1->ToolButton1Click();
-    QCOMPARE(Form3->ComboBox1->currentText(), u"армяне"_s);
+    QCOMPARE(ui(Form3).ComboBox1->currentText(), u"армяне"_s);
     fillEditor({u"Первое"_s});
-    Form3->SpeedButton1->click();
+    ui(Form3).SpeedButton1->click();
     // The choice of an edit carries over to the next add.
-    Form1->ListView1->selectRow(0);
+    ui(Form1).ListView1->selectRow(0);
     Form1->ToolButton2Click();
     pickNationality(u"греки"_s);
-    Form3->SpeedButton2->click();
+    ui(Form3).SpeedButton2->click();
     Form1->ToolButton1Click();
     fillEditor({u"Второе"_s});
-    Form3->SpeedButton1->click();
+    ui(Form3).SpeedButton1->click();
     const std::vector<QStringList> rows = stored();
     QCOMPARE(rows.size(), std::size_t(5));
     QCOMPARE(rows[3].mid(1).join(u'|'), u"Первое|||||армяне"_s);
@@ -491,16 +492,16 @@ void RecordEditorTest::addShowsTheLastPickedNationality()
         if (step == u"add"_s) {
             Form1->ToolButton1Click();
         } else if (step.startsWith(u"edit"_s)) {
-            Form1->ListView1->selectRow(argument.toInt());
+            ui(Form1).ListView1->selectRow(argument.toInt());
             Form1->ToolButton2Click();
         } else if (step.startsWith(u"pick"_s)) {
             pickNationality(argument);
         } else {
-            Form3->SpeedButton2->click();
+            ui(Form3).SpeedButton2->click();
         }
     }
     Form1->ToolButton1Click();
-    QCOMPARE(Form3->ComboBox1->currentText(), shown);
+    QCOMPARE(ui(Form3).ComboBox1->currentText(), shown);
     QVERIFY(m_dialogs->boxes.isEmpty());
 }
 
@@ -519,18 +520,18 @@ void RecordEditorTest::anEmptyNationalityListStoresAnEmptyNationality()
     else
         QVERIFY(createForms());
     m_dialogs->clear();
-    QCOMPARE(Form3->ComboBox1->count(), 0);
+    QCOMPARE(ui(Form3).ComboBox1->count(), 0);
     // All fields empty, on insert and on update; an update of a record that
     // has a nationality keeps it.
     Form1->ToolButton1Click();
-    Form3->SpeedButton1->click();
-    Form1->ListView1->selectRow(2);
+    ui(Form3).SpeedButton1->click();
+    ui(Form1).ListView1->selectRow(2);
     Form1->ToolButton2Click();
     fillEditor({});
-    Form3->SpeedButton1->click();
-    Form1->ListView1->selectRow(3);
+    ui(Form3).SpeedButton1->click();
+    ui(Form1).ListView1->selectRow(3);
     Form1->ToolButton2Click();
-    Form3->SpeedButton1->click();
+    ui(Form3).SpeedButton1->click();
     QCOMPARE(storedRecord(m_ids[2]), u"|||||ассирийцы"_s);
     QCOMPARE(stored().back().mid(1).join(u'|'), u"|||||"_s);
     QCOMPARE(stored().size(), std::size_t(4));
@@ -556,11 +557,11 @@ void RecordEditorTest::valuesAreStoredWhole()
     Form1->ToolButton1Click();
     fillEditor(values);
     QCOMPARE(editorTexts(), values);
-    Form3->SpeedButton1->click();
-    Form1->ListView1->selectRow(1);
+    ui(Form3).SpeedButton1->click();
+    ui(Form1).ListView1->selectRow(1);
     Form1->ToolButton2Click();
     fillEditor(values);
-    Form3->SpeedButton1->click();
+    ui(Form3).SpeedButton1->click();
     QVERIFY2(m_dialogs->boxes.isEmpty(), qPrintable(m_dialogs->lines().join(u'\n')));
     const QString expected = values.join(u'|');
     QCOMPARE(storedRecord(m_ids[1]), expected + u"|татары"_s);
@@ -593,18 +594,18 @@ void RecordEditorTest::okRefreshesTheMainWindowWhateverTheOutcome()
                   "create trigger no_update before update on org begin select raise(abort, 'записи не меняются'); end;");
     }
     start();
-    const bool treeBuilt = Form1->TreeView1->topLevelItemCount() > 0;
+    const bool treeBuilt = ui(Form1).TreeView1->topLevelItemCount() > 0;
     // The list narrowed to one record, as a search or the tree leaves it.
     Form1->ClearResults();
     Form1->ExecSql("select * from org where city='Казань';", 0);
-    Form1->ListView1->selectRow(0);
+    ui(Form1).ListView1->selectRow(0);
     if (adding)
         Form1->ToolButton1Click();
     else
         Form1->ToolButton2Click();
     fillEditor({u"Новое"_s, u"Тип"_s, u"Глава"_s, u"Новгород"_s, u"Адрес"_s});
     StatementLog log(Form1->Db.handle());
-    Form3->SpeedButton1->click();
+    ui(Form3).SpeedButton1->click();
 
     QCOMPARE(log.statements.size() >= 2, true);
     QCOMPARE(log.statements[1], u"Select * from org;"_s);
@@ -630,36 +631,36 @@ void RecordEditorTest::cancelAndTheCloseBoxStoreNothing()
     QFETCH(bool, closeBox);
     start();
     const std::vector<QStringList> before = stored();
-    Form1->ListView1->selectRow(0);
+    ui(Form1).ListView1->selectRow(0);
     Form1->ToolButton2Click();
     fillEditor({u"не сохранять"_s});
     StatementLog log(Form1->Db.handle());
     if (closeBox)
         QVERIFY(Form3->close());
     else
-        Form3->SpeedButton2->click();
+        ui(Form3).SpeedButton2->click();
     QVERIFY(!Form3->isVisible());
     QVERIFY(log.statements.isEmpty());
     QCOMPARE(stored(), before);
     // Hiding resets nothing.
-    QCOMPARE(Form3->Edit1->text(), u"не сохранять"_s);
+    QCOMPARE(ui(Form3).Edit1->text(), u"не сохранять"_s);
     QCOMPARE(Form3->AddMode, 0);
 }
 
 void RecordEditorTest::theHiddenMenuCommandsOpenTheEditor()
 {
     start();
-    Form1->N8->trigger();
+    ui(Form1).N8->trigger();
     QVERIFY(Form3->isVisible());
     QCOMPARE(Form3->AddMode, 1);
-    Form3->SpeedButton2->click();
-    Form1->N9->trigger();
+    ui(Form3).SpeedButton2->click();
+    ui(Form1).N9->trigger();
     QCOMPARE(m_dialogs->lines(), QStringList{u"warning|Внимание!|Выберите запись для изменения!"_s});
-    Form1->ListView1->selectRow(0);
-    Form1->N9->trigger();
+    ui(Form1).ListView1->selectRow(0);
+    ui(Form1).N9->trigger();
     QVERIFY(Form3->isVisible());
     QCOMPARE(Form3->AddMode, 0);
-    QCOMPARE(Form3->Edit1->text(), u"Союз армян"_s);
+    QCOMPARE(ui(Form3).Edit1->text(), u"Союз армян"_s);
 }
 
 void RecordEditorTest::closingTheMainWindowEndsTheRunWithTheEditorShown()

@@ -1,11 +1,12 @@
 // The reference-list editor: three lists from their own tables with their own
 // ids, add, rename and delete, and the main window disabled while it is shown.
 #include "core/ProgramFolder.h"
-#include "support/Catalogue.h"
-#include "support/DialogRecorder.h"
-#include "support/ListedRows.h"
-#include "support/RunUntilClosed.h"
-#include "support/StatementLog.h"
+#include "support/core/Catalogue.h"
+#include "support/core/StatementLog.h"
+#include "support/gui/Controls.h"
+#include "support/gui/DialogRecorder.h"
+#include "support/gui/ListAndTree.h"
+#include "support/gui/RunUntilClosed.h"
 #include "ui/Forms.h"
 #include "ui/ResultListModel.h"
 #include "ui/Unit1.h"
@@ -32,32 +33,32 @@ QStringList listedRows()
 QStringList entries()
 {
     QStringList result;
-    const int rows = Form2->ListView1->rowCount();
+    const int rows = ui(Form2).ListView1->rowCount();
     if (static_cast<std::size_t>(rows) != Form2->Ids.size())
         return {u"list and ids out of step"_s};
     for (int row = 0; row < rows; ++row)
         result.append(QString::number(Form2->Ids[static_cast<std::size_t>(row)]) + u'|'
-                      + Form2->ListView1->item(row, 0)->text());
+                      + ui(Form2).ListView1->item(row, 0)->text());
     return result;
 }
 
 bool browsing()
 {
-    return Form2->height() == TForm2::BrowsingHeight && !Form2->GroupBox2->isVisible()
-        && Form2->ListView1->isEnabled() && Form2->SpeedButton1->isEnabled() && Form2->SpeedButton2->isEnabled()
-        && Form2->SpeedButton3->isEnabled();
+    return Form2->height() == TForm2::BrowsingHeight && !ui(Form2).GroupBox2->isVisible()
+        && ui(Form2).ListView1->isEnabled() && ui(Form2).SpeedButton1->isEnabled() && ui(Form2).SpeedButton2->isEnabled()
+        && ui(Form2).SpeedButton3->isEnabled();
 }
 
 bool editing()
 {
-    return Form2->height() == TForm2::EditingHeight && Form2->GroupBox2->isVisible()
-        && !Form2->ListView1->isEnabled() && !Form2->SpeedButton1->isEnabled() && !Form2->SpeedButton2->isEnabled()
-        && !Form2->SpeedButton3->isEnabled();
+    return Form2->height() == TForm2::EditingHeight && ui(Form2).GroupBox2->isVisible()
+        && !ui(Form2).ListView1->isEnabled() && !ui(Form2).SpeedButton1->isEnabled() && !ui(Form2).SpeedButton2->isEnabled()
+        && !ui(Form2).SpeedButton3->isEnabled();
 }
 
 QAction *opener(const QString &table)
 {
-    return table == u"city"_s ? Form1->N3 : table == u"cat"_s ? Form1->N4 : Form1->N5;
+    return table == u"city"_s ? ui(Form1).N3 : table == u"cat"_s ? ui(Form1).N4 : ui(Form1).N5;
 }
 
 const QString warning = u"warning|Внимание!|"_s;
@@ -169,25 +170,25 @@ void ReferenceEditorTest::layout()
     QCOMPARE(Form2->size(), QSize(442, 190));
     QCOMPARE(Form2->RefKind, 0);
     QVERIFY(Form2->RefTable.isEmpty());
-    QCOMPARE(Form2->GroupBox1->geometry(), QRect(0, 0, 441, 145));
-    QCOMPARE(Form2->ListView1->geometry(), QRect(2, 15, 437, 128));
-    QCOMPARE(Form2->ListView1->columnCount(), 1);
-    QCOMPARE(Form2->ListView1->horizontalHeaderItem(0)->text(), u"Наименование:"_s);
-    QCOMPARE(Form2->ListView1->columnWidth(0), 400);
-    QVERIFY(Form2->ListView1->showGrid());
-    QCOMPARE(Form2->ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
-    QCOMPARE(Form2->ListView1->selectionMode(), QAbstractItemView::SingleSelection);
-    const QPalette palette = Form2->ListView1->palette();
+    QCOMPARE(ui(Form2).GroupBox1->geometry(), QRect(0, 0, 441, 145));
+    QCOMPARE(ui(Form2).ListView1->geometry(), QRect(2, 15, 437, 128));
+    QCOMPARE(ui(Form2).ListView1->columnCount(), 1);
+    QCOMPARE(ui(Form2).ListView1->horizontalHeaderItem(0)->text(), u"Наименование:"_s);
+    QCOMPARE(ui(Form2).ListView1->columnWidth(0), 400);
+    QVERIFY(ui(Form2).ListView1->showGrid());
+    QCOMPARE(ui(Form2).ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(ui(Form2).ListView1->selectionMode(), QAbstractItemView::SingleSelection);
+    const QPalette palette = ui(Form2).ListView1->palette();
     QCOMPARE(palette.color(QPalette::Inactive, QPalette::Highlight), palette.color(QPalette::Active, QPalette::Highlight));
-    QCOMPARE(Form2->GroupBox2->geometry(), QRect(0, 192, 441, 81));
-    QVERIFY(Form2->GroupBox2->isHidden());
-    QCOMPARE(Form2->Label1->text(), u"Имя:"_s);
-    QCOMPARE(Form2->Label1->buddy(), Form2->Edit1);
-    QCOMPARE(Form2->Edit1->geometry(), QRect(40, 16, 393, 21));
-    QVERIFY(Form2->Edit1->maxLength() > 1'000'000);
+    QCOMPARE(ui(Form2).GroupBox2->geometry(), QRect(0, 192, 441, 81));
+    QVERIFY(ui(Form2).GroupBox2->isHidden());
+    QCOMPARE(ui(Form2).Label1->text(), u"Имя:"_s);
+    QCOMPARE(ui(Form2).Label1->buddy(), ui(Form2).Edit1);
+    QCOMPARE(ui(Form2).Edit1->geometry(), QRect(40, 16, 393, 21));
+    QVERIFY(ui(Form2).Edit1->maxLength() > 1'000'000);
 
-    const QList<QToolButton *> buttons{Form2->SpeedButton1, Form2->SpeedButton2, Form2->SpeedButton3,
-                                       Form2->SpeedButton4, Form2->SpeedButton5};
+    const QList<QToolButton *> buttons{ui(Form2).SpeedButton1, ui(Form2).SpeedButton2, ui(Form2).SpeedButton3,
+                                       ui(Form2).SpeedButton4, ui(Form2).SpeedButton5};
     const QStringList texts{u"Добавить"_s, u"Изменить"_s, u"Удалить"_s, u"ОК"_s, u"Отмена"_s};
     const QList<QRect> places{{128, 152, 97, 33}, {232, 152, 97, 33}, {336, 152, 97, 33},
                               {232, 40, 97, 33}, {336, 40, 97, 33}};
@@ -197,7 +198,7 @@ void ReferenceEditorTest::layout()
         QVERIFY(buttons[i]->icon().isNull());
         QCOMPARE(buttons[i]->focusPolicy(), Qt::NoFocus);
     }
-    QCOMPARE(Form2->SpeedButton4->parentWidget(), Form2->GroupBox2);
+    QCOMPARE(ui(Form2).SpeedButton4->parentWidget(), ui(Form2).GroupBox2);
 }
 
 void ReferenceEditorTest::eachListLoadsFromItsOwnTable_data()
@@ -221,12 +222,12 @@ void ReferenceEditorTest::eachListLoadsFromItsOwnTable()
     QFETCH(QStringList, expected);
     start();
     const std::vector<tarmelon::RecordId> mainIds = Form1->Ids;
-    Form1->ListView1->selectRow(1);
+    ui(Form1).ListView1->selectRow(1);
     StatementLog log(Form1->Db.handle());
     open(table);
     QCOMPARE(log.statements, QStringList{u"select * from "_s + table + u';'});
     QCOMPARE(Form2->windowTitle(), caption);
-    QCOMPARE(Form2->GroupBox1->title(), caption + u':');
+    QCOMPARE(ui(Form2).GroupBox1->title(), caption + u':');
     QCOMPARE(Form2->RefKind, kind);
     QCOMPARE(Form2->RefTable, table.toUtf8());
     QCOMPARE(entries(), expected);
@@ -244,15 +245,15 @@ void ReferenceEditorTest::showingAgainLoadsTheListChosenLast()
 {
     start();
     open(u"city"_s);
-    Form2->ListView1->selectRow(0);
-    Form2->SpeedButton1->click();
+    ui(Form2).ListView1->selectRow(0);
+    ui(Form2).SpeedButton1->click();
     QVERIFY(Form2->close());
     QVERIFY(Form1->isEnabled());
     open(u"dias"_s);
     QCOMPARE(Form2->RefTable, QByteArray("dias"));
     QCOMPARE(entries(), (QStringList{u"100|армяне"_s, u"200|татары"_s}));
     QVERIFY(browsing());
-    QCOMPARE(Form2->ListView1->selectionModel()->selectedRows().size(), 0);
+    QCOMPARE(ui(Form2).ListView1->selectionModel()->selectedRows().size(), 0);
     QVERIFY(!Form1->isEnabled());
 }
 
@@ -292,15 +293,15 @@ void ReferenceEditorTest::addStoresTheName()
     start();
     open(table);
     const QStringList before = entries();
-    Form2->Edit1->setText(u"старое"_s);
-    Form2->SpeedButton1->click();
+    ui(Form2).Edit1->setText(u"старое"_s);
+    ui(Form2).SpeedButton1->click();
     QCOMPARE(Form2->RefAddMode, 1);
-    QVERIFY(Form2->Edit1->text().isEmpty());
-    QCOMPARE(Form2->GroupBox2->title(), u"Добавить запись"_s);
+    QVERIFY(ui(Form2).Edit1->text().isEmpty());
+    QCOMPARE(ui(Form2).GroupBox2->title(), u"Добавить запись"_s);
     QVERIFY(editing());
-    Form2->Edit1->setText(name);
+    ui(Form2).Edit1->setText(name);
     StatementLog log(Form1->Db.handle());
-    Form2->SpeedButton4->click();
+    ui(Form2).SpeedButton4->click();
     QCOMPARE(log.statements.value(0), u"insert into "_s + table + u"(name) values("_s + literal + u");"_s);
     // The tree is rebuilt in between; the reload comes last.
     QCOMPARE(log.statements.last(), u"select * from "_s + table + u';');
@@ -328,15 +329,15 @@ void ReferenceEditorTest::renameStoresTheNameOfTheEntryItShows()
     QFETCH(QString, literal);
     start();
     open(u"city"_s);
-    Form2->ListView1->selectRow(1);
-    Form2->SpeedButton2->click();
+    ui(Form2).ListView1->selectRow(1);
+    ui(Form2).SpeedButton2->click();
     QCOMPARE(Form2->RefAddMode, 0);
-    QCOMPARE(Form2->Edit1->text(), u"Казань"_s);
-    QCOMPARE(Form2->GroupBox2->title(), u"Изменить запись"_s);
+    QCOMPARE(ui(Form2).Edit1->text(), u"Казань"_s);
+    QCOMPARE(ui(Form2).GroupBox2->title(), u"Изменить запись"_s);
     QVERIFY(editing());
-    Form2->Edit1->setText(name);
+    ui(Form2).Edit1->setText(name);
     StatementLog log(Form1->Db.handle());
-    Form2->SpeedButton4->click();
+    ui(Form2).SpeedButton4->click();
     QCOMPARE(log.statements.value(0), u"update city set name="_s + literal + u" where id=20;"_s);
     QCOMPARE(stored(u"city"_s),
              (std::vector<QStringList>{{u"10"_s, u"Москва"_s}, {u"20"_s, name}, {u"35"_s, u"Уфа"_s}}));
@@ -350,17 +351,17 @@ void ReferenceEditorTest::cancelStoresNothing()
 {
     start();
     open(u"cat"_s);
-    Form2->ListView1->selectRow(0);
-    Form2->SpeedButton2->click();
-    Form2->Edit1->setText(u"не сохранять"_s);
+    ui(Form2).ListView1->selectRow(0);
+    ui(Form2).SpeedButton2->click();
+    ui(Form2).Edit1->setText(u"не сохранять"_s);
     StatementLog log(Form1->Db.handle());
-    Form2->SpeedButton5->click();
+    ui(Form2).SpeedButton5->click();
     QVERIFY(browsing());
     QVERIFY(log.statements.isEmpty());
-    QCOMPARE(Form2->Edit1->text(), u"не сохранять"_s);
+    QCOMPARE(ui(Form2).Edit1->text(), u"не сохранять"_s);
     QCOMPARE(Form2->RefAddMode, 0);
     QCOMPARE(entries(), (QStringList{u"3|Общество"_s, u"7|Клуб"_s}));
-    QCOMPARE(Form2->ListView1->selectionModel()->selectedRows().value(0).row(), 0);
+    QCOMPARE(ui(Form2).ListView1->selectionModel()->selectedRows().value(0).row(), 0);
     QVERIFY(!Form1->isEnabled());
 }
 
@@ -369,9 +370,9 @@ void ReferenceEditorTest::renameAndDeleteNeedASelection()
     start();
     open(u"city"_s);
     StatementLog log(Form1->Db.handle());
-    Form2->SpeedButton2->click();
+    ui(Form2).SpeedButton2->click();
     QVERIFY(browsing());
-    Form2->SpeedButton3->click();
+    ui(Form2).SpeedButton3->click();
     QCOMPARE(m_dialogs->lines(),
              (QStringList{warning + u"Выберите запись для изменения!"_s, warning + u"Выберите запись для удаления!"_s}));
     QVERIFY(log.statements.isEmpty());
@@ -391,10 +392,10 @@ void ReferenceEditorTest::deleteAsksFirst()
     QFETCH(bool, yes);
     start();
     open(u"dias"_s);
-    Form2->ListView1->selectRow(1);
+    ui(Form2).ListView1->selectRow(1);
     m_dialogs->answerNextQuestion(yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
     StatementLog log(Form1->Db.handle());
-    Form2->SpeedButton3->click();
+    ui(Form2).SpeedButton3->click();
     QCOMPARE(m_dialogs->lines(), QStringList{u"question|Внимание!|Действительно удалить выбранную запись?"_s});
     if (yes) {
         QCOMPARE(log.statements, (QStringList{u"delete from dias where id=200;"_s, u"select * from dias;"_s}));
@@ -404,7 +405,7 @@ void ReferenceEditorTest::deleteAsksFirst()
         QVERIFY(log.statements.isEmpty());
         QCOMPARE(stored(u"dias"_s).size(), std::size_t(2));
         QCOMPARE(entries(), (QStringList{u"100|армяне"_s, u"200|татары"_s}));
-        QCOMPARE(Form2->ListView1->selectionModel()->selectedRows().value(0).row(), 1);
+        QCOMPARE(ui(Form2).ListView1->selectionModel()->selectedRows().value(0).row(), 1);
     }
     QVERIFY(browsing());
     QCOMPARE(listedRows(), m_mainRows);
@@ -431,16 +432,16 @@ void ReferenceEditorTest::aCatalogueWithoutTheTables()
 
     // A failed add still returns to browsing and reloads.
     m_dialogs->clear();
-    Form2->SpeedButton1->click();
-    Form2->Edit1->setText(u"Новое"_s);
-    Form2->SpeedButton4->click();
+    ui(Form2).SpeedButton1->click();
+    ui(Form2).Edit1->setText(u"Новое"_s);
+    ui(Form2).SpeedButton4->click();
     QCOMPARE(m_dialogs->lines(), (QStringList{missing, missing}));
     QVERIFY(browsing());
 
     // Rename and delete have nothing to act on.
     m_dialogs->clear();
-    Form2->SpeedButton2->click();
-    Form2->SpeedButton3->click();
+    ui(Form2).SpeedButton2->click();
+    ui(Form2).SpeedButton3->click();
     QCOMPARE(m_dialogs->lines(),
              (QStringList{warning + u"Выберите запись для изменения!"_s, warning + u"Выберите запись для удаления!"_s}));
     QCOMPARE(listedRows(), m_mainRows);
@@ -467,12 +468,12 @@ void ReferenceEditorTest::theMainWindowIsDisabledUntilTheWindowCloses()
     open(u"city"_s);
     QVERIFY(!Form1->isEnabled());
     // The editor is a window of its own: disabling the main window leaves it usable.
-    QVERIFY(Form2->isEnabled() && Form2->ListView1->isEnabled());
+    QVERIFY(Form2->isEnabled() && ui(Form2).ListView1->isEnabled());
     if (state == u"adding"_s) {
-        Form2->SpeedButton1->click();
+        ui(Form2).SpeedButton1->click();
     } else if (state == u"renaming"_s) {
-        Form2->ListView1->selectRow(0);
-        Form2->SpeedButton2->click();
+        ui(Form2).ListView1->selectRow(0);
+        ui(Form2).SpeedButton2->click();
     }
     QVERIFY(state == u"browsing"_s ? browsing() : editing());
     QVERIFY(!Form1->isEnabled());

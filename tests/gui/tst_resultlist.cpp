@@ -1,7 +1,8 @@
 // The result list and its ids: filled by selects, emptied together, never out
 // of step, whatever rows the engine delivers.
-#include "support/Catalogue.h"
-#include "support/DialogRecorder.h"
+#include "support/core/Catalogue.h"
+#include "support/gui/Controls.h"
+#include "support/gui/DialogRecorder.h"
 #include "ui/ResultListModel.h"
 #include "ui/Unit1.h"
 
@@ -79,7 +80,7 @@ QStringList ResultListTest::names() const
 
 void ResultListTest::columnsAndSettings()
 {
-    QTableView *list = m_form->ListView1;
+    QTableView *list = ui(m_form.get()).ListView1;
     const QStringList expected{u"Наименование"_s, u"Тип"_s, u"Председатель"_s, u"Город"_s, u"Адрес"_s, u"Народность"_s};
     QCOMPARE(list->model()->columnCount(), expected.size());
     for (int column = 0; column < expected.size(); ++column) {
@@ -159,7 +160,7 @@ void ResultListTest::selectedRowLookup()
     m_form->ExecSql("select * from org;", 0);
     QCOMPARE(m_form->selectedRow(), -1);
     QVERIFY(!m_form->selectedRecordId());
-    m_form->ListView1->selectRow(1);
+    ui(m_form.get()).ListView1->selectRow(1);
     QCOMPARE(m_form->selectedRow(), 1);
     QCOMPARE(m_form->selectedRecordId(), std::optional<tarmelon::RecordId>(2));
     m_form->ClearResults();
@@ -174,7 +175,7 @@ void ResultListTest::noEditorOpensInTheList()
     m_form->ExecSql("select * from org;", 0);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QTableView *list = m_form->ListView1;
+    QTableView *list = ui(m_form.get()).ListView1;
     const ResultListModel *model = m_form->resultList();
     for (int column = 0; column < ResultListModel::CellCount; ++column)
         QVERIFY(!(model->flags(model->index(0, column)) & Qt::ItemIsEditable));
@@ -214,7 +215,7 @@ void ResultListTest::aCutCellShowsItsWholeTextOnHover()
     m_form->ExecSql("select * from org;", 0);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QTableView *list = m_form->ListView1;
+    QTableView *list = ui(m_form.get()).ListView1;
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
     const QPoint cell = list->visualRect(list->model()->index(0, 0)).center();

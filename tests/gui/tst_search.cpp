@@ -1,8 +1,9 @@
 // The search window: its layout, the text search in each column, the
 // nationality filter, and the nationality list read at start-up.
 #include "core/ProgramFolder.h"
-#include "support/Catalogue.h"
-#include "support/DialogRecorder.h"
+#include "support/core/Catalogue.h"
+#include "support/gui/Controls.h"
+#include "support/gui/DialogRecorder.h"
 #include "ui/Forms.h"
 #include "ui/ResultListModel.h"
 #include "ui/Unit1.h"
@@ -98,8 +99,8 @@ void SearchTest::search(const QString &text, QRadioButton *column)
 {
     if (column != nullptr)
         QTest::mouseClick(column, Qt::LeftButton, {}, QPoint(6, column->height() / 2)); // on the circle
-    Form4->Edit1->setText(text);
-    QTest::mouseClick(Form4->SpeedButton1, Qt::LeftButton);
+    ui(Form4).Edit1->setText(text);
+    QTest::mouseClick(ui(Form4).SpeedButton1, Qt::LeftButton);
 }
 
 void SearchTest::cleanup()
@@ -158,23 +159,23 @@ void SearchTest::layout()
 void SearchTest::controlsAndTheirSettings()
 {
     TForm4 form;
-    QCOMPARE(form.Label1->buddy(), form.Edit1);
-    QCOMPARE(form.Label2->buddy(), form.RadioButton1);
+    QCOMPARE(ui(&form).Label1->buddy(), ui(&form).Edit1);
+    QCOMPARE(ui(&form).Label2->buddy(), ui(&form).RadioButton1);
     // Qt's line edit would cut the text at 32,767 characters.
-    QCOMPARE(form.Edit1->maxLength(), std::numeric_limits<int>::max());
-    const QList<QRadioButton *> radios{form.RadioButton1, form.RadioButton2, form.RadioButton3,
-                                       form.RadioButton4, form.RadioButton5};
-    QVERIFY(form.RadioButton1->isChecked());
+    QCOMPARE(ui(&form).Edit1->maxLength(), std::numeric_limits<int>::max());
+    const QList<QRadioButton *> radios{ui(&form).RadioButton1, ui(&form).RadioButton2, ui(&form).RadioButton3,
+                                       ui(&form).RadioButton4, ui(&form).RadioButton5};
+    QVERIFY(ui(&form).RadioButton1->isChecked());
     form.show();
-    QTest::mouseClick(form.RadioButton3, Qt::LeftButton, {}, QPoint(6, 8));
+    QTest::mouseClick(ui(&form).RadioButton3, Qt::LeftButton, {}, QPoint(6, 8));
     for (QRadioButton *radio : radios)
-        QCOMPARE(radio->isChecked(), radio == form.RadioButton3);
-    QVERIFY(!form.ComboBox1->isEditable());
-    QCOMPARE(form.ComboBox1->maxVisibleItems(), 8);
-    form.ComboBox1->addItems({u"армяне"_s, u"татары"_s});
-    const QAbstractItemView *items = form.ComboBox1->view();
+        QCOMPARE(radio->isChecked(), radio == ui(&form).RadioButton3);
+    QVERIFY(!ui(&form).ComboBox1->isEditable());
+    QCOMPARE(ui(&form).ComboBox1->maxVisibleItems(), 8);
+    ui(&form).ComboBox1->addItems({u"армяне"_s, u"татары"_s});
+    const QAbstractItemView *items = ui(&form).ComboBox1->view();
     QCOMPARE(items->sizeHintForRow(0), 16);
-    for (QToolButton *button : {form.SpeedButton1, form.SpeedButton2}) {
+    for (QToolButton *button : {ui(&form).SpeedButton1, ui(&form).SpeedButton2}) {
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
         QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
         QCOMPARE(button->iconSize(), QSize(28, 28));
@@ -186,10 +187,10 @@ void SearchTest::controlsAndTheirSettings()
 void SearchTest::theNationalityListIsReadAtStartUp()
 {
     start({});
-    QCOMPARE(Form4->ComboBox1->count(), 4);
-    QCOMPARE(Form4->ComboBox1->itemText(0), u"Армяне"_s);
-    QCOMPARE(Form4->ComboBox1->itemText(3), u""_s);
-    QCOMPARE(Form4->ComboBox1->currentIndex(), 0);
+    QCOMPARE(ui(Form4).ComboBox1->count(), 4);
+    QCOMPARE(ui(Form4).ComboBox1->itemText(0), u"Армяне"_s);
+    QCOMPARE(ui(Form4).ComboBox1->itemText(3), u""_s);
+    QCOMPARE(ui(Form4).ComboBox1->currentIndex(), 0);
 }
 
 void SearchTest::aMissingListIsReportedAndStartUpGoesOn()
@@ -214,11 +215,11 @@ void SearchTest::aMissingListIsReportedAndStartUpGoesOn()
     Form1->show();
     QVERIFY(Form1->isVisible());
     QCOMPARE(listedNames().size(), 3);
-    QCOMPARE(Form4->ComboBox1->count(), 0);
-    QCOMPARE(Form4->ComboBox1->currentIndex(), -1);
+    QCOMPARE(ui(Form4).ComboBox1->count(), 0);
+    QCOMPARE(ui(Form4).ComboBox1->currentIndex(), -1);
 
     Form1->ToolButton4Click();
-    QTest::mouseClick(Form4->SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(ui(Form4).SpeedButton2, Qt::LeftButton);
     QCOMPARE(listedNames(), QStringList{u"1:с пустой"_s});
     QCOMPARE(m_dialogs->boxes.size(), 1);
 }
@@ -247,11 +248,11 @@ void SearchTest::eachRadioButtonSearchesItsOwnColumn()
     });
     // Rows of an earlier command go; the tree's selection stays as it is.
     Form1->ToolButton5Click();
-    const QList<QTreeWidgetItem *> treeSelection = Form1->TreeView1->selectedItems();
+    const QList<QTreeWidgetItem *> treeSelection = ui(Form1).TreeView1->selectedItems();
     const auto radio = Form4->findChild<QRadioButton *>(u"RadioButton"_s + QString::number(button));
     search(u"ключ"_s, radio);
     QCOMPARE(listedNames(), QStringList{found});
-    QCOMPARE(Form1->TreeView1->selectedItems(), treeSelection);
+    QCOMPARE(ui(Form1).TreeView1->selectedItems(), treeSelection);
     QVERIFY(m_dialogs->boxes.isEmpty());
 }
 
@@ -299,11 +300,11 @@ void SearchTest::anOverLongPatternShowsTheEnginesText()
     // 49,999 letters and the two "%": 50,001 bytes of pattern, more than Qt's
     // line edit would take unless told otherwise.
     const QString text(49999, u'x');
-    QTest::mouseClick(Form4->Edit1, Qt::LeftButton);
-    QTest::keyClicks(Form4->Edit1, text.first(100));
-    Form4->Edit1->insert(text.sliced(100)); // typing the rest key by key would take minutes
-    QCOMPARE(Form4->Edit1->text(), text);
-    QTest::mouseClick(Form4->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(ui(Form4).Edit1, Qt::LeftButton);
+    QTest::keyClicks(ui(Form4).Edit1, text.first(100));
+    ui(Form4).Edit1->insert(text.sliced(100)); // typing the rest key by key would take minutes
+    QCOMPARE(ui(Form4).Edit1->text(), text);
+    QTest::mouseClick(ui(Form4).SpeedButton1, Qt::LeftButton);
     QCOMPARE(m_dialogs->lines(),
              QStringList{u"plain|"_s + Dialogs::applicationTitle() + u"|LIKE or GLOB pattern too complex"_s});
     QCOMPARE(listedNames(), QStringList{});
@@ -332,8 +333,8 @@ void SearchTest::theFilterIsEquality()
         {u"пустая"_s, {}, {}, {}, {}, u""_s},
         {u"без"_s},
     });
-    Form4->ComboBox1->setCurrentIndex(item);
-    QTest::mouseClick(Form4->SpeedButton2, Qt::LeftButton);
+    ui(Form4).ComboBox1->setCurrentIndex(item);
+    QTest::mouseClick(ui(Form4).SpeedButton2, Qt::LeftButton);
     QCOMPARE(listedNames(), found);
     QVERIFY(m_dialogs->boxes.isEmpty());
 }
@@ -341,19 +342,19 @@ void SearchTest::theFilterIsEquality()
 void SearchTest::hidingAndShowingKeepsTheState()
 {
     start({{u"Москва"_s, {}, {}, u"Москва"_s}});
-    QTest::keyClicks(Form4->Edit1, u" mos "_s);
-    QTest::mouseClick(Form4->RadioButton4, Qt::LeftButton, {}, QPoint(6, 8));
-    Form4->ComboBox1->setCurrentIndex(2);
+    QTest::keyClicks(ui(Form4).Edit1, u" mos "_s);
+    QTest::mouseClick(ui(Form4).RadioButton4, Qt::LeftButton, {}, QPoint(6, 8));
+    ui(Form4).ComboBox1->setCurrentIndex(2);
     QVERIFY(Form4->close());
     QVERIFY(!Form4->isVisible());
     QVERIFY(Form1->isVisible());
     Form1->ToolButton4Click();
     QVERIFY(Form4->isVisible());
-    QCOMPARE(Form4->Edit1->text(), u" mos "_s);
-    QVERIFY(Form4->RadioButton4->isChecked());
-    QVERIFY(!Form4->RadioButton1->isChecked());
-    QCOMPARE(Form4->ComboBox1->currentIndex(), 2);
-    QCOMPARE(Form4->ComboBox1->count(), 4);
+    QCOMPARE(ui(Form4).Edit1->text(), u" mos "_s);
+    QVERIFY(ui(Form4).RadioButton4->isChecked());
+    QVERIFY(!ui(Form4).RadioButton1->isChecked());
+    QCOMPARE(ui(Form4).ComboBox1->currentIndex(), 2);
+    QCOMPARE(ui(Form4).ComboBox1->count(), 4);
 }
 
 QTEST_MAIN(SearchTest)

@@ -1,10 +1,11 @@
 // Start-up: the five windows in their order, the catalogue opened or created,
 // every record listed, and failures reported without ending the program.
 #include "core/ProgramFolder.h"
-#include "support/Catalogue.h"
-#include "support/DialogRecorder.h"
-#include "support/ListedRows.h"
-#include "support/RunUntilClosed.h"
+#include "support/core/Catalogue.h"
+#include "support/gui/Controls.h"
+#include "support/gui/DialogRecorder.h"
+#include "support/gui/ListAndTree.h"
+#include "support/gui/RunUntilClosed.h"
 #include "ui/Forms.h"
 #include "ui/Guarded.h"
 #include "ui/ResultListModel.h"
@@ -135,7 +136,7 @@ void StartupTest::anOrgTableOfAnotherShapeIsLeftAlone()
     QVERIFY(createForms());
     // The table has no type column: the city's type statement fails.
     QCOMPARE(dialogs.lines(), QStringList{u"plain|%1|no such column: type"_s.arg(Dialogs::applicationTitle())});
-    QCOMPARE(Form1->TreeView1->topLevelItemCount(), 1);
+    QCOMPARE(ui(Form1).TreeView1->topLevelItemCount(), 1);
     // Columns are taken by position; the ones the row lacks stay empty.
     QCOMPARE(listedRows(), QStringList{u"7|Клуб|Уфа||||"_s});
     CatalogueFile file(folder.filePath(u"database.db"_s));

@@ -1,8 +1,9 @@
 // The city and type tree: the one-pass build gives exactly the nodes of the
 // per-city statements, and a click narrows the list to the node's records.
 #include "core/CityTypeGrouping.h"
-#include "support/Catalogue.h"
-#include "support/DialogRecorder.h"
+#include "support/core/Catalogue.h"
+#include "support/gui/Controls.h"
+#include "support/gui/DialogRecorder.h"
 #include "ui/ResultListModel.h"
 #include "ui/Unit1.h"
 
@@ -109,8 +110,8 @@ QStringList TreeTest::listed() const
 
 QTreeWidgetItem *TreeTest::node(const QString &city, const QString &type) const
 {
-    for (int index = 0; index < m_form->TreeView1->topLevelItemCount(); ++index) {
-        QTreeWidgetItem *cityNode = m_form->TreeView1->topLevelItem(index);
+    for (int index = 0; index < ui(m_form.get()).TreeView1->topLevelItemCount(); ++index) {
+        QTreeWidgetItem *cityNode = ui(m_form.get()).TreeView1->topLevelItem(index);
         if (cityNode->text(0) != city)
             continue;
         if (type.isNull())
@@ -177,9 +178,9 @@ void TreeTest::treeIsAsTheCityStatementsGiveIt()
     QVERIFY(tarmelon::orgTableHasOwnShape(m_form->Db));
 
     m_form->FillTree();
-    QCOMPARE(treeLines(m_form->TreeView1), tree);
+    QCOMPARE(treeLines(ui(m_form.get()).TreeView1), tree);
     m_form->FillTreeByCityStatements();
-    QCOMPARE(treeLines(m_form->TreeView1), tree);
+    QCOMPARE(treeLines(ui(m_form.get()).TreeView1), tree);
 }
 
 void TreeTest::treeAgreesWithTheCityStatementsOnMixedRecords()
@@ -196,10 +197,10 @@ void TreeTest::treeAgreesWithTheCityStatementsOnMixedRecords()
     }
     exec("begin;" + statements + "commit;");
     m_form->FillTreeByCityStatements();
-    const QStringList expected = treeLines(m_form->TreeView1);
+    const QStringList expected = treeLines(ui(m_form.get()).TreeView1);
     QCOMPARE(expected.size(), 10 + 10 * 9 - 9); // the city with a NUL inside asks for "a", which no record has
     m_form->FillTree();
-    QCOMPARE(treeLines(m_form->TreeView1), expected);
+    QCOMPARE(treeLines(ui(m_form.get()).TreeView1), expected);
 }
 
 void TreeTest::onlyTheProgramsOwnTableIsBuiltInOnePass_data()
@@ -229,7 +230,7 @@ void TreeTest::failingTypeStatementsAreEachShown()
     exec("drop table org; create table org(id integer primary key, name, city);"
          "insert into org(name, city) values('a','Уфа'),('b','Казань'),('c','Уфа');");
     m_form->FillTree();
-    QCOMPARE(treeLines(m_form->TreeView1), (QStringList{u"Уфа"_s, u"Казань"_s}));
+    QCOMPARE(treeLines(ui(m_form.get()).TreeView1), (QStringList{u"Уфа"_s, u"Казань"_s}));
     QCOMPARE(m_dialogs->lines(), QStringList(2, u"plain|%1|no such column: type"_s.arg(Dialogs::applicationTitle())));
     m_dialogs->clear();
 }
@@ -238,7 +239,7 @@ void TreeTest::anUnusableConnectionIsShownOnce()
 {
     TForm1 unopened; // its connection never opened: the engine refuses everything
     unopened.FillTree();
-    QCOMPARE(unopened.TreeView1->topLevelItemCount(), 0);
+    QCOMPARE(ui(&unopened).TreeView1->topLevelItemCount(), 0);
     QCOMPARE(m_dialogs->lines(),
              QStringList{u"plain|%1|Нет соединения с базой данных: запрос не выполнен."_s.arg(Dialogs::applicationTitle())});
     m_dialogs->clear();
@@ -248,11 +249,11 @@ void TreeTest::rebuildDropsTheSelection()
 {
     exec("insert into org(city, type) values('Уфа','Клуб'),('Казань','Центр');");
     m_form->FillTree();
-    m_form->TreeView1->expandAll();
-    m_form->TreeView1->setCurrentItem(node(u"Уфа"_s, u"Клуб"_s));
+    ui(m_form.get()).TreeView1->expandAll();
+    ui(m_form.get()).TreeView1->setCurrentItem(node(u"Уфа"_s, u"Клуб"_s));
     m_form->FillTree();
-    QCOMPARE(treeLines(m_form->TreeView1), (QStringList{u"Уфа"_s, u"  Клуб"_s, u"Казань"_s, u"  Центр"_s}));
-    QVERIFY(m_form->TreeView1->selectedItems().isEmpty());
+    QCOMPARE(treeLines(ui(m_form.get()).TreeView1), (QStringList{u"Уфа"_s, u"  Клуб"_s, u"Казань"_s, u"  Центр"_s}));
+    QVERIFY(ui(m_form.get()).TreeView1->selectedItems().isEmpty());
 }
 
 void TreeTest::clickListsTheNodesRecords_data()
@@ -281,13 +282,13 @@ void TreeTest::clickListsTheNodesRecords()
     m_form->FillTree();
     QTreeWidgetItem *clicked = node(city, type);
     QVERIFY(clicked != nullptr);
-    m_form->TreeView1->setCurrentItem(clicked);
+    ui(m_form.get()).TreeView1->setCurrentItem(clicked);
     m_form->TreeView1Click();
     QCOMPARE(listed(), records);
     // A second click empties the list first: the same records, once.
     m_form->TreeView1Click();
     QCOMPARE(listed(), records);
-    QCOMPARE(m_form->TreeView1->currentItem(), clicked);
+    QCOMPARE(ui(m_form.get()).TreeView1->currentItem(), clicked);
     QVERIFY(clicked->isSelected());
 }
 
@@ -297,7 +298,7 @@ void TreeTest::aMouseClickOnANodeNarrowsTheList()
     m_form->FillTree();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QTreeWidget *tree = m_form->TreeView1;
+    QTreeWidget *tree = ui(m_form.get()).TreeView1;
     const QRect place = tree->visualItemRect(node(u"Казань"_s));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
     QCOMPARE(listed(), QStringList{u"2|b"_s});
@@ -311,7 +312,7 @@ void TreeTest::aClickOnBlankSpaceChangesNeitherTreeNorList()
     m_form->FillTree();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QTreeWidget *tree = m_form->TreeView1;
+    QTreeWidget *tree = ui(m_form.get()).TreeView1;
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node(u"Казань"_s)).center());
     QCOMPARE(listed(), QStringList{u"2|b"_s});
     const QPoint blank(20, tree->viewport()->height() - 5);
@@ -338,7 +339,7 @@ void TreeTest::aCutNodeShowsItsWholeTextOnHover()
     m_form->FillTree();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QTreeWidget *tree = m_form->TreeView1;
+    QTreeWidget *tree = ui(m_form.get()).TreeView1;
     tree->expandAll();
     const auto hover = [tree](QTreeWidgetItem *item) {
         QToolTip::hideText(); // which takes a moment
@@ -371,7 +372,7 @@ void TreeTest::clickInAnEmptyTreeChangesNothing()
     m_form->ExecSql("select * from org;", 0);
     exec("delete from org;");
     m_form->FillTree();
-    QCOMPARE(m_form->TreeView1->topLevelItemCount(), 0);
+    QCOMPARE(ui(m_form.get()).TreeView1->topLevelItemCount(), 0);
     m_form->TreeView1Click();
     QCOMPARE(listed(), QStringList{u"1|a"_s});
 }

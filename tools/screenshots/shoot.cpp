@@ -2,6 +2,7 @@
 // the X server's own pixels. Started by tools/screenshots.sh under Xvfb.
 //   tarmelon_screenshots CATALOGUE_FOLDER OUTPUT_FOLDER
 #include "core/ProgramFolder.h"
+#include "support/gui/Controls.h"
 #include "ui/Forms.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -68,11 +69,11 @@ bool shootNationalityList(const QString &path)
 {
     Form1->ToolButton4Click();
     settle(Form4);
-    Form4->ComboBox1->showPopup();
+    ui(Form4).ComboBox1->showPopup();
     settle(Form4);
-    const QRect area = Form4->frameGeometry().united(Form4->ComboBox1->view()->window()->frameGeometry());
+    const QRect area = Form4->frameGeometry().united(ui(Form4).ComboBox1->view()->window()->frameGeometry());
     const bool saved = shootArea(area.adjusted(-4, -4, 4, 4), path);
-    Form4->ComboBox1->hidePopup();
+    ui(Form4).ComboBox1->hidePopup();
     Form4->close();
     settle(Form1);
     return saved;
@@ -81,7 +82,7 @@ bool shootNationalityList(const QString &path)
 // A name cut short in the list, and the pointer resting on it.
 bool shootWholeName(const QString &path)
 {
-    QTableView *list = Form1->ListView1;
+    QTableView *list = ui(Form1).ListView1;
     const QModelIndex name = list->model()->index(0, 0);
     const QPoint place = list->visualRect(name).center();
     QHelpEvent hover(QEvent::ToolTip, place, list->viewport()->mapToGlobal(place));
@@ -112,9 +113,9 @@ int main(int argc, char *argv[])
 
     Form1->show();
     settle(Form1);
-    Form1->ListView1->selectRow(0);
+    ui(Form1).ListView1->selectRow(0);
     // One city opened, to show that the tree holds the types under it.
-    if (QTreeWidgetItem *city = Form1->TreeView1->topLevelItem(0))
+    if (QTreeWidgetItem *city = ui(Form1).TreeView1->topLevelItem(0))
         city->setExpanded(true);
     settle(Form1);
     bool all = true;

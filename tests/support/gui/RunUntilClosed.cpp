@@ -1,4 +1,4 @@
-#include "support/RunUntilClosed.h"
+#include "support/gui/RunUntilClosed.h"
 
 #include "ui/Unit1.h"
 

@@ -8,7 +8,7 @@
 //   catalogue_writer insert FILE      inserts records for ever, saying the id of
 //                                     each as soon as its insert has returned
 #include "core/Database.h"
-#include "core/SqlLiteral.h"
+#include "core/StatementTexts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,11 +31,8 @@ int failWith(const tarmelon::Database::Result &result)
 
 QByteArray insertStatement(long long number)
 {
-    const QString name = u"Запись %1"_s.arg(number);
-    return "insert into org(name, type, director, city, address, etn) values(" + tarmelon::sqlLiteral(name)
-        + ", " + tarmelon::sqlLiteral(u"Общество"_s) + ", " + tarmelon::sqlLiteral(u"Петров"_s) + ", "
-        + tarmelon::sqlLiteral(u"Москва"_s) + ", " + tarmelon::sqlLiteral(u"ул. Мира, "_s + QString::number(number))
-        + ", " + tarmelon::sqlLiteral(u"армяне"_s) + ");";
+    return tarmelon::statements::insertRecord({u"Запись %1"_s.arg(number), u"Общество"_s, u"Петров"_s, u"Москва"_s,
+                                               u"ул. Мира, "_s + QString::number(number), u"армяне"_s});
 }
 
 } // namespace

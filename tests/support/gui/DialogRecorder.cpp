@@ -1,4 +1,4 @@
-#include "support/DialogRecorder.h"
+#include "support/gui/DialogRecorder.h"
 
 using namespace Qt::StringLiterals;
 

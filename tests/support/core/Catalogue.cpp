@@ -1,4 +1,6 @@
-#include "support/Catalogue.h"
+#include "support/core/Catalogue.h"
+
+#include "core/StatementTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,9 +50,7 @@ void CatalogueFile::exec(const QByteArray &statements)
 
 void CatalogueFile::createOrgTable()
 {
-    exec("create table if not exists org(`id` integer primary key autoincrement, `name` varchar(128), "
-         "`type` varchar(128), `director` varchar(128), `city` varchar(128), `address` varchar(128), "
-         "`etn` varchar(128))");
+    exec(tarmelon::statements::createOrgTable());
 }
 
 qint64 CatalogueFile::insert(const OrgRecord &record)

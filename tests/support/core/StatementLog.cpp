@@ -1,4 +1,4 @@
-#include "support/StatementLog.h"
+#include "support/core/StatementLog.h"
 
 #include <sqlite3.h>
 
