@@ -1,10 +1,7 @@
 // Every window at its own size shows every text whole, in the fonts that the
 // package brings: no caption, label, button, group title or column heading cut.
-#include "core/ProgramFolder.h"
-#include "support/core/Catalogue.h"
 #include "support/gui/Controls.h"
-#include "support/gui/DialogRecorder.h"
-#include "ui/Forms.h"
+#include "support/gui/WindowTest.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -103,30 +100,26 @@ private slots:
     void windowsUseTheirFonts();
 
 private:
-    std::unique_ptr<WorkingFolder> m_folder;
-    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<WindowTest> m_windows;
 };
 
 void LooksTest::initTestCase()
 {
     // The delivered catalogue and list, so that lists and trees hold what a
     // person sees first.
-    m_folder = std::make_unique<WorkingFolder>();
-    QVERIFY(QFile::copy(QString::fromUtf8(DELIVERED_CATALOGUE), m_folder->filePath(u"database.db"_s)));
-    QFile::remove(m_folder->filePath(u"diaspor.txt"_s)); // a working folder's own, empty list
-    QVERIFY(QFile::copy(QString::fromUtf8(DELIVERED_LIST), m_folder->filePath(u"diaspor.txt"_s)));
-    tarmelon::setProgramFolder(m_folder->path());
-    m_dialogs = std::make_unique<DialogRecorder>();
-    QVERIFY(createForms());
-    QCOMPARE(m_dialogs->lines(), QStringList());
+    m_windows = std::make_unique<WindowTest>();
+    QVERIFY(QFile::copy(QString::fromUtf8(DELIVERED_CATALOGUE), m_windows->cataloguePath()));
+    for (const QString &folder : {m_windows->workingFolder(), m_windows->programFolder()}) {
+        QFile::remove(folder + u"/diaspor.txt"_s);
+        QVERIFY(QFile::copy(QString::fromUtf8(DELIVERED_LIST), folder + u"/diaspor.txt"_s));
+    }
+    QVERIFY(m_windows->start());
+    QCOMPARE(m_windows->dialogs.lines(), QStringList());
 }
 
 void LooksTest::cleanupTestCase()
 {
-    destroyForms();
-    m_dialogs.reset();
-    tarmelon::setProgramFolder({});
-    m_folder.reset();
+    m_windows.reset();
 }
 
 void LooksTest::everyTextIsWhole_data()
@@ -177,7 +170,7 @@ void LooksTest::everyTextIsWhole()
     }
     window->close();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
-    QCOMPARE(m_dialogs->lines(), QStringList());
+    QCOMPARE(m_windows->dialogs.lines(), QStringList());
 }
 
 void LooksTest::windowsUseTheirFonts_data()

@@ -1,9 +1,6 @@
 // Every window shows the program's icon in its title bar and in the task bar:
 // the main window, the tool windows and the message boxes alike.
-#include "core/ProgramFolder.h"
-#include "support/core/Catalogue.h"
-#include "support/gui/DialogRecorder.h"
-#include "ui/Forms.h"
+#include "support/gui/WindowTest.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -40,32 +37,23 @@ private slots:
     void everyWindowCarriesTheProgramIcon();
 
 private:
-    std::unique_ptr<WorkingFolder> m_folder;
-    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<WindowTest> m_windows;
     // Parentless, as the program shows every box.
     std::unique_ptr<QMessageBox> m_box;
 };
 
 void WindowIconsTest::initTestCase()
 {
-    m_folder = std::make_unique<WorkingFolder>();
-    tarmelon::setProgramFolder(m_folder->path());
-    QFile list(m_folder->filePath(u"diaspor.txt"_s));
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    list.close();
-    m_dialogs = std::make_unique<DialogRecorder>();
-    QVERIFY(createForms());
-    QCOMPARE(m_dialogs->lines(), QStringList());
+    m_windows = std::make_unique<WindowTest>();
+    QVERIFY(m_windows->start());
+    QCOMPARE(m_windows->dialogs.lines(), QStringList());
     m_box = std::make_unique<QMessageBox>();
 }
 
 void WindowIconsTest::cleanupTestCase()
 {
     m_box.reset();
-    destroyForms();
-    m_dialogs.reset();
-    tarmelon::setProgramFolder({});
-    m_folder.reset();
+    m_windows.reset();
 }
 
 void WindowIconsTest::everyWindowCarriesTheProgramIcon_data()

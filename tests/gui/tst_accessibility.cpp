@@ -4,11 +4,8 @@
 // Tab key that leaves the list. What a screen reader is told as the person
 // moves is in tst_screenreaderevents; the session over AT-SPI itself
 // (tests/screenreader) needs an X server and runs in the full test run only.
-#include "core/ProgramFolder.h"
-#include "support/core/Catalogue.h"
 #include "support/gui/Controls.h"
-#include "support/gui/DialogRecorder.h"
-#include "ui/Forms.h"
+#include "support/gui/WindowTest.h"
 #include "ui/ResultListModel.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -19,7 +16,6 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -104,39 +100,30 @@ private slots:
     void tabLeavesTheList();
 
 private:
-    std::unique_ptr<WorkingFolder> m_folder;
-    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<WindowTest> m_windows;
 };
 
 void AccessibilityTest::init()
 {
-    m_folder = std::make_unique<WorkingFolder>();
-    tarmelon::setProgramFolder(m_folder->path());
-    for (const QString &name : {u"diaspor.txt"_s}) {
-        QFile list(m_folder->filePath(name));
-        QVERIFY(list.open(QIODevice::WriteOnly));
-        list.write("\xC0\xF0\xEC\xFF\xED\xE5\r\n\xD2\xE0\xF2\xE0\xF0\xFB\r\n"); // "Армяне", "Татары"
-    }
-    {
-        CatalogueFile file(m_folder->filePath(u"database.db"_s));
-        file.createOrgTable();
-        file.insert({u"Армянская община"_s, u"Общество"_s, u"Акопян"_s, u"Москва"_s, u"Тверская, 1"_s, u"Армяне"_s});
-        file.insert({u"Татарский центр"_s, u"Центр"_s, u"Галиев"_s, u"Казань"_s, u"Баумана, 2"_s, u"Татары"_s});
-        file.insert({u"Дом дружбы"_s, u"Общество"_s, u"Иванов"_s, u"Казань"_s, u"Пушкина, 3"_s, u"Татары"_s});
-        file.exec("create table city(id integer primary key autoincrement, name varchar(128));"
-                  "insert into city(name) values ('Казань'), ('Москва');");
-    }
-    m_dialogs = std::make_unique<DialogRecorder>();
-    QVERIFY(createForms());
-    QVERIFY2(m_dialogs->boxes.isEmpty(), qPrintable(m_dialogs->lines().join(u'\n')));
+    m_windows = std::make_unique<WindowTest>();
+    const QStringList nationalities{u"Армяне"_s, u"Татары"_s};
+    m_windows->writeWorkingList(nationalities);
+    m_windows->writeProgramList(nationalities);
+    m_windows->writeCatalogue(
+        {
+            {u"Армянская община"_s, u"Общество"_s, u"Акопян"_s, u"Москва"_s, u"Тверская, 1"_s, u"Армяне"_s},
+            {u"Татарский центр"_s, u"Центр"_s, u"Галиев"_s, u"Казань"_s, u"Баумана, 2"_s, u"Татары"_s},
+            {u"Дом дружбы"_s, u"Общество"_s, u"Иванов"_s, u"Казань"_s, u"Пушкина, 3"_s, u"Татары"_s},
+        },
+        "create table city(id integer primary key autoincrement, name varchar(128));"
+        "insert into city(name) values ('Казань'), ('Москва');");
+    QVERIFY(m_windows->start());
+    QVERIFY2(m_windows->dialogs.boxes.isEmpty(), qPrintable(m_windows->dialogs.lines().join(u'\n')));
 }
 
 void AccessibilityTest::cleanup()
 {
-    destroyForms();
-    m_dialogs.reset();
-    tarmelon::setProgramFolder({});
-    m_folder.reset();
+    m_windows.reset();
 }
 
 void AccessibilityTest::everyControlHasAName_data()
@@ -257,7 +244,7 @@ void AccessibilityTest::theReferenceListKeepsACurrentCell()
 // node without text still has a name to be read by.
 void AccessibilityTest::treeNodesSayWhatTheyAre()
 {
-    CatalogueFile(m_folder->filePath(u"database.db"_s)).exec("insert into org(name, city, type) values('x','Уфа','');");
+    CatalogueFile(m_windows->cataloguePath()).exec("insert into org(name, city, type) values('x','Уфа','');");
     Form1->FillTree();
     QTreeWidget *tree = ui(Form1).TreeView1;
     const auto read = [](QTreeWidgetItem *node) {

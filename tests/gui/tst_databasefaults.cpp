@@ -7,9 +7,8 @@
 // ctest runs this test without the capabilities that let root ignore file
 // permissions (support/core/without-privileges); initTestCase checks that they bind.
 #include "core/ProgramFolder.h"
-#include "support/core/Catalogue.h"
 #include "support/gui/Controls.h"
-#include "support/gui/DialogRecorder.h"
+#include "support/gui/WindowTest.h"
 #include "ui/Forms.h"
 #include "ui/ResultListModel.h"
 #include "ui/Unit1.h"
@@ -194,8 +193,6 @@ class DatabaseFaultsTest : public QObject
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
 
     void aReadOnlyCatalogue_data();
     void aReadOnlyCatalogue();
@@ -205,10 +202,6 @@ private slots:
     void aCatalogueThatIsAFolder();
     void foldersWithCyrillicLettersAndSpaces();
     void aWriterKilledInTheMiddleOfItsInserts();
-
-private:
-    // The record editor reads its nationality list from the program's folder.
-    std::unique_ptr<QTemporaryDir> m_programFolder;
 };
 
 void DatabaseFaultsTest::initTestCase()
@@ -220,20 +213,6 @@ void DatabaseFaultsTest::initTestCase()
     QFile file(probe);
     QVERIFY2(!file.open(QIODevice::WriteOnly | QIODevice::Append),
              "file permissions do not bind this process: run it through tests/support/core/without-privileges");
-}
-
-void DatabaseFaultsTest::init()
-{
-    m_programFolder = std::make_unique<QTemporaryDir>();
-    writeFile(m_programFolder->filePath(u"diaspor.txt"_s), {});
-    tarmelon::setProgramFolder(m_programFolder->path());
-}
-
-void DatabaseFaultsTest::cleanup()
-{
-    destroyForms();
-    tarmelon::setProgramFolder({});
-    m_programFolder.reset();
 }
 
 void DatabaseFaultsTest::aReadOnlyCatalogue_data()
@@ -248,8 +227,8 @@ void DatabaseFaultsTest::aReadOnlyCatalogue_data()
 void DatabaseFaultsTest::aReadOnlyCatalogue()
 {
     QFETCH(bool, folderReadOnly);
-    WorkingFolder working;
-    const QString folder = working.filePath(u"каталог"_s);
+    WindowTest windows;
+    const QString folder = QDir(windows.workingFolder()).filePath(u"каталог"_s);
     QVERIFY(QDir().mkdir(folder));
     const QString path = folder + u'/' + catalogueName;
     makeCatalogue(path, 3);
@@ -260,8 +239,8 @@ void DatabaseFaultsTest::aReadOnlyCatalogue()
     QVERIFY(QDir::setCurrent(folder));
     const QByteArray before = fileBytes(path);
 
-    DialogRecorder dialogs;
-    QVERIFY(createForms());
+    DialogRecorder &dialogs = windows.dialogs;
+    QVERIFY(windows.start());
     QCOMPARE(dialogs.lines(), QStringList{});
     QCOMPARE(listedNames(), recordNames(1, 3));
 
@@ -297,8 +276,8 @@ void DatabaseFaultsTest::aFileThatIsNoSoundCatalogue()
     QFETCH(int, damage);
     QFETCH(QString, engineText);
     constexpr int recordCount = 2000;
-    WorkingFolder working;
-    const QString path = working.filePath(catalogueName);
+    WindowTest windows;
+    const QString path = QDir(windows.workingFolder()).filePath(catalogueName);
     switch (Damage(damage)) {
     case Damage::RandomBytes: {
         QRandomGenerator generator(20261212);
@@ -327,8 +306,8 @@ void DatabaseFaultsTest::aFileThatIsNoSoundCatalogue()
     }
     const QByteArray before = fileBytes(path);
 
-    DialogRecorder dialogs;
-    QVERIFY(createForms());
+    DialogRecorder &dialogs = windows.dialogs;
+    QVERIFY(windows.start());
     expectOnlyPlainErrors(dialogs, engineText);
 
     // What arrived before the damage stays listed, each row with its own id.
@@ -349,22 +328,22 @@ void DatabaseFaultsTest::aFileThatIsNoSoundCatalogue()
     QCOMPARE(listedNames(), names);
 
     QCOMPARE(fileBytes(path), before);
-    QCOMPARE(QDir(working.path()).entryList(QDir::Files), (QStringList{catalogueName, u"diaspor.txt"_s}));
+    QCOMPARE(QDir(windows.workingFolder()).entryList(QDir::Files), (QStringList{catalogueName, u"diaspor.txt"_s}));
 }
 
 void DatabaseFaultsTest::aCatalogueLockedByAnotherProcess()
 {
-    WorkingFolder working;
-    const QString path = working.filePath(catalogueName);
+    WindowTest windows;
+    const QString path = QDir(windows.workingFolder()).filePath(catalogueName);
     makeCatalogue(path, 3);
 
     // Locked from before the start: the start-up fails at once, no waiting.
     auto writer = std::make_unique<CatalogueWriter>(u"hold-lock"_s, path);
     QCOMPARE(writer->nextLine(), QByteArray("locked"));
-    DialogRecorder dialogs;
+    DialogRecorder &dialogs = windows.dialogs;
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(createForms());
+    QVERIFY(windows.start());
     QVERIFY2(timer.elapsed() < 2000, "the program waited for the lock");
     expectOnlyPlainErrors(dialogs, u"database is locked"_s);
     QCOMPARE(listedNames(), QStringList{});
@@ -405,28 +384,28 @@ void DatabaseFaultsTest::aCatalogueLockedByAnotherProcess()
 
 void DatabaseFaultsTest::aCatalogueThatIsAFolder()
 {
-    WorkingFolder working;
-    QVERIFY(QDir(working.path()).mkdir(catalogueName));
-    DialogRecorder dialogs;
-    QVERIFY(createForms());
+    WindowTest windows;
+    QVERIFY(QDir(windows.workingFolder()).mkdir(catalogueName));
+    DialogRecorder &dialogs = windows.dialogs;
+    QVERIFY(windows.start());
     QVERIFY(!dialogs.boxes.isEmpty());
     QCOMPARE(dialogs.boxes.first().kind, Dialogs::Kind::PlainError);
     QCOMPARE(dialogs.boxes.first().text, u"unable to open database file"_s);
     for (const Dialogs::Box &box : dialogs.boxes)
         QCOMPARE(kindName(box.kind), kindName(Dialogs::Kind::PlainError));
     QCOMPARE(listedNames(), QStringList{});
-    QVERIFY(QFileInfo(working.filePath(catalogueName)).isDir());
-    QCOMPARE(QDir(working.filePath(catalogueName)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QVERIFY(QFileInfo(QDir(windows.workingFolder()).filePath(catalogueName)).isDir());
+    QCOMPARE(QDir(QDir(windows.workingFolder()).filePath(catalogueName)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{});
-    QCOMPARE(QDir(working.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(windows.workingFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              (QStringList{catalogueName, u"diaspor.txt"_s}));
 }
 
 void DatabaseFaultsTest::foldersWithCyrillicLettersAndSpaces()
 {
-    WorkingFolder base;
-    const QString folder = base.filePath(u"Рабочая папка с пробелами"_s);
-    const QString programFolder = base.filePath(u"Папка программы с пробелами"_s);
+    WindowTest windows;
+    const QString folder = QDir(windows.workingFolder()).filePath(u"Рабочая папка с пробелами"_s);
+    const QString programFolder = QDir(windows.workingFolder()).filePath(u"Папка программы с пробелами"_s);
     QVERIFY(QDir().mkdir(folder));
     QVERIFY(QDir().mkdir(programFolder));
     writeFile(programFolder + u"/diaspor.txt"_s, "\xE0\xF0\xEC\xFF\xED\xE5\r\n"); // "армяне"
@@ -435,8 +414,8 @@ void DatabaseFaultsTest::foldersWithCyrillicLettersAndSpaces()
     QVERIFY(QDir::setCurrent(folder));
 
     // A first start there creates the catalogue there.
-    DialogRecorder dialogs;
-    QVERIFY(createForms());
+    DialogRecorder &dialogs = windows.dialogs;
+    QVERIFY(windows.start());
     QCOMPARE(dialogs.lines(), QStringList{});
     QVERIFY(QFile::exists(folder + u'/' + catalogueName));
     // Each window found its nationality list in its folder.
@@ -447,7 +426,7 @@ void DatabaseFaultsTest::foldersWithCyrillicLettersAndSpaces()
     destroyForms();
 
     CatalogueFile(folder + u'/' + catalogueName).exec("insert into org(name) values('Союз армян'), ('Центр');");
-    QVERIFY(createForms());
+    QVERIFY(windows.start());
     QCOMPARE(dialogs.lines(), QStringList{});
     QCOMPARE(listedNames(), (QStringList{u"Союз армян"_s, u"Центр"_s}));
     deleteFirstRow(dialogs);
@@ -458,8 +437,8 @@ void DatabaseFaultsTest::foldersWithCyrillicLettersAndSpaces()
 
 void DatabaseFaultsTest::aWriterKilledInTheMiddleOfItsInserts()
 {
-    WorkingFolder working;
-    const QString path = working.filePath(catalogueName);
+    WindowTest windows;
+    const QString path = QDir(windows.workingFolder()).filePath(catalogueName);
     CatalogueFile(path).createOrgTable();
 
     // Killed at a different point of its run each time, on top of what the
@@ -485,8 +464,8 @@ void DatabaseFaultsTest::aWriterKilledInTheMiddleOfItsInserts()
     }
 
     // And the program lists them all.
-    DialogRecorder dialogs;
-    QVERIFY(createForms());
+    DialogRecorder &dialogs = windows.dialogs;
+    QVERIFY(windows.start());
     QCOMPARE(dialogs.lines(), QStringList{});
     const std::set<tarmelon::RecordId> listed(Form1->Ids.begin(), Form1->Ids.end());
     QVERIFY(std::includes(listed.begin(), listed.end(), returned.begin(), returned.end()));

@@ -1,22 +1,16 @@
 // Every command a person uses, from the keyboard alone: the keys of the main
 // window, the search window and the about window, each doing what its mouse
 // counterpart does, and a window shown by a command taking the keys at once.
-#include "core/ProgramFolder.h"
-#include "support/core/Catalogue.h"
 #include "support/core/StatementLog.h"
 #include "support/gui/Controls.h"
-#include "support/gui/DialogRecorder.h"
 #include "support/gui/ListAndTree.h"
-#include "ui/Forms.h"
+#include "support/gui/WindowTest.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QFile>
-#include <QStringEncoder>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -72,46 +66,29 @@ private slots:
     void aWholeSearchByKeys();
 
 private:
-    std::unique_ptr<WorkingFolder> m_folder;
-    std::unique_ptr<QTemporaryDir> m_programFolder;
-    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<WindowTest> m_windows;
 
     void showMainWindow();
 };
 
 void KeyboardTest::init()
 {
-    m_folder = std::make_unique<WorkingFolder>();
-    m_programFolder = std::make_unique<QTemporaryDir>();
-    tarmelon::setProgramFolder(m_programFolder->path());
-    QStringEncoder toWindows1251("windows-1251");
-    QByteArray list;
-    for (const QString &name : {u"армяне"_s, u"татары"_s, u"греки"_s})
-        list += QByteArray(toWindows1251(name)) + "\r\n";
-    for (const QString &folder : {m_folder->path(), m_programFolder->path()}) {
-        QFile file(folder + u"/diaspor.txt"_s);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(list);
-    }
-    {
-        CatalogueFile file(m_folder->filePath(u"database.db"_s));
-        file.createOrgTable();
-        file.insert({u"Союз армян"_s, u"Общество"_s, u"Петров"_s, u"Орёл"_s, u"ул. Мира, 1"_s, u"армяне"_s});
-        file.insert({u"Центр"_s, u"Клуб"_s, u"Иванов"_s, u"Казань"_s, u"ул. Баумана, 2"_s, u"татары"_s});
-        file.insert({u"Дом дружбы"_s, u"Клуб"_s, u"Сидоров"_s, u"Орёл"_s, u"пр. Октября, 3"_s, u"греки"_s});
-    }
-    m_dialogs = std::make_unique<DialogRecorder>();
-    QVERIFY(createForms());
+    m_windows = std::make_unique<WindowTest>();
+    const QStringList nationalities{u"армяне"_s, u"татары"_s, u"греки"_s};
+    m_windows->writeWorkingList(nationalities);
+    m_windows->writeProgramList(nationalities);
+    m_windows->writeCatalogue({
+        {u"Союз армян"_s, u"Общество"_s, u"Петров"_s, u"Орёл"_s, u"ул. Мира, 1"_s, u"армяне"_s},
+        {u"Центр"_s, u"Клуб"_s, u"Иванов"_s, u"Казань"_s, u"ул. Баумана, 2"_s, u"татары"_s},
+        {u"Дом дружбы"_s, u"Клуб"_s, u"Сидоров"_s, u"Орёл"_s, u"пр. Октября, 3"_s, u"греки"_s},
+    });
+    QVERIFY(m_windows->start());
 }
 
 void KeyboardTest::cleanup()
 {
-    destroyForms();
-    const QStringList boxes = m_dialogs->lines();
-    m_dialogs.reset();
-    tarmelon::setProgramFolder({});
-    m_programFolder.reset();
-    m_folder.reset();
+    const QStringList boxes = m_windows->dialogs.lines();
+    m_windows.reset();
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
 }
 

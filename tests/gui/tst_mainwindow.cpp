@@ -1,11 +1,8 @@
 // The main window: its layout, the list commands of the toolbar and the menu,
 // the end of the program and the about window.
-#include "core/ProgramFolder.h"
-#include "support/core/Catalogue.h"
 #include "support/gui/Controls.h"
-#include "support/gui/DialogRecorder.h"
-#include "ui/Forms.h"
-#include "ui/ResultListModel.h"
+#include "support/gui/ListAndTree.h"
+#include "support/gui/WindowTest.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -13,8 +10,6 @@
 #include "ui/Unit5.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
@@ -22,22 +17,6 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QStringList treeLines(const QTreeWidget *tree)
-{
-    QStringList lines;
-    for (int city = 0; city < tree->topLevelItemCount(); ++city) {
-        const QTreeWidgetItem *node = tree->topLevelItem(city);
-        lines.append(node->text(0));
-        for (int type = 0; type < node->childCount(); ++type)
-            lines.append(u"  "_s + node->child(type)->text(0));
-    }
-    return lines;
-}
-
-} // namespace
 
 class MainWindowTest : public QObject
 {
@@ -62,53 +41,24 @@ private slots:
     void aboutWindowShownAgainStaysWhereItWasLeft();
 
 private:
-    std::unique_ptr<WorkingFolder> m_folder;
-    std::unique_ptr<QTemporaryDir> m_programFolder;
-    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<WindowTest> m_windows;
 
-    QStringList listed() const;
     void narrowTo(const QString &city);
 };
 
 void MainWindowTest::init()
 {
-    m_folder = std::make_unique<WorkingFolder>();
-    // The record editor reads its nationality list from the program's folder:
-    // an empty list of our own keeps the build folder out of these tests.
-    m_programFolder = std::make_unique<QTemporaryDir>();
-    QFile list(m_programFolder->filePath(u"diaspor.txt"_s));
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    tarmelon::setProgramFolder(m_programFolder->path());
-    {
-        CatalogueFile file(m_folder->filePath(u"database.db"_s));
-        file.createOrgTable();
-        file.exec("insert into org(name, type, city) values('a','Клуб','Уфа'),('b','Центр','Казань'),"
-                  "('c','Центр','Уфа'),('d','Клуб','Казань');");
-    }
-    m_dialogs = std::make_unique<DialogRecorder>();
-    QVERIFY(createForms());
+    m_windows = std::make_unique<WindowTest>();
+    m_windows->writeCatalogue({}, "insert into org(name, type, city) values('a','Клуб','Уфа'),('b','Центр','Казань'),"
+                                  "('c','Центр','Уфа'),('d','Клуб','Казань');");
+    QVERIFY(m_windows->start());
 }
 
 void MainWindowTest::cleanup()
 {
-    destroyForms();
-    const QStringList boxes = m_dialogs->lines();
-    m_dialogs.reset();
-    tarmelon::setProgramFolder({});
-    m_programFolder.reset();
-    m_folder.reset();
+    const QStringList boxes = m_windows->dialogs.lines();
+    m_windows.reset();
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
-}
-
-QStringList MainWindowTest::listed() const
-{
-    const ResultListModel *model = Form1->resultList();
-    if (static_cast<std::size_t>(model->rowCount()) != Form1->Ids.size())
-        return {u"list and Ids out of step"_s};
-    QStringList rows;
-    for (int row = 0; row < model->rowCount(); ++row)
-        rows.append(QString::number(Form1->Ids[static_cast<std::size_t>(row)]) + u'|' + model->cellText(row, 0));
-    return rows;
 }
 
 void MainWindowTest::narrowTo(const QString &city)
@@ -149,30 +99,30 @@ void MainWindowTest::deleteCommand()
     QFETCH(bool, deleted);
 
     narrowTo(u"Уфа"_s);
-    QCOMPARE(listed(), (QStringList{u"1|a"_s, u"3|c"_s}));
+    QCOMPARE(listedNames(Form1), (QStringList{u"1|a"_s, u"3|c"_s}));
     if (row >= 0)
         ui(Form1).ListView1->selectRow(row);
     const QStringList treeBefore = treeLines(ui(Form1).TreeView1);
-    m_dialogs->answerNextQuestion(yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+    m_windows->dialogs.answerNextQuestion(yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
 
     auto *action = Form1->findChild<QAction *>(command);
     QVERIFY(action != nullptr);
     action->trigger();
 
-    QCOMPARE(m_dialogs->lines(), boxes);
-    m_dialogs->clear();
-    CatalogueFile file(m_folder->filePath(u"database.db"_s));
+    QCOMPARE(m_windows->dialogs.lines(), boxes);
+    m_windows->dialogs.clear();
+    CatalogueFile file(m_windows->cataloguePath());
     if (deleted) {
         QCOMPARE(file.rows("select id from org;"), (std::vector<QStringList>{{u"1"_s}, {u"2"_s}, {u"4"_s}}));
         // Every record listed again; the tree rebuilt without the type that
         // went with the record, nothing selected in it.
-        QCOMPARE(listed(), (QStringList{u"1|a"_s, u"2|b"_s, u"4|d"_s}));
+        QCOMPARE(listedNames(Form1), (QStringList{u"1|a"_s, u"2|b"_s, u"4|d"_s}));
         QCOMPARE(treeLines(ui(Form1).TreeView1),
                  (QStringList{u"Уфа"_s, u"  Клуб"_s, u"Казань"_s, u"  Центр"_s, u"  Клуб"_s}));
         QVERIFY(ui(Form1).TreeView1->selectedItems().isEmpty());
     } else {
         QCOMPARE(file.rows("select count(*) from org;"), (std::vector<QStringList>{{u"4"_s}}));
-        QCOMPARE(listed(), (QStringList{u"1|a"_s, u"3|c"_s}));
+        QCOMPARE(listedNames(Form1), (QStringList{u"1|a"_s, u"3|c"_s}));
         QCOMPARE(Form1->selectedRow(), row);
         QCOMPARE(treeLines(ui(Form1).TreeView1), treeBefore);
         QCOMPARE(ui(Form1).TreeView1->selectedItems().size(), 1);
@@ -183,9 +133,9 @@ void MainWindowTest::deleteCommand()
 void MainWindowTest::showAllKeepsTheSelectedNode()
 {
     narrowTo(u"Казань"_s);
-    QCOMPARE(listed(), (QStringList{u"2|b"_s, u"4|d"_s}));
+    QCOMPARE(listedNames(Form1), (QStringList{u"2|b"_s, u"4|d"_s}));
     ui(Form1).ToolButton5->trigger();
-    QCOMPARE(listed(), (QStringList{u"1|a"_s, u"2|b"_s, u"3|c"_s, u"4|d"_s}));
+    QCOMPARE(listedNames(Form1), (QStringList{u"1|a"_s, u"2|b"_s, u"3|c"_s, u"4|d"_s}));
     QCOMPARE(ui(Form1).TreeView1->selectedItems().size(), 1);
     QCOMPARE(ui(Form1).TreeView1->selectedItems().first()->text(0), u"Казань"_s);
 }

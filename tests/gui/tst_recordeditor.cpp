@@ -1,13 +1,10 @@
 // The record editor: the Add and Edit commands, storing through OK, the
 // nationality list from the program's folder, and the refresh after storing.
-#include "core/ProgramFolder.h"
-#include "support/core/Catalogue.h"
 #include "support/core/StatementLog.h"
 #include "support/gui/Controls.h"
-#include "support/gui/DialogRecorder.h"
 #include "support/gui/ListAndTree.h"
 #include "support/gui/RunUntilClosed.h"
-#include "ui/Forms.h"
+#include "support/gui/WindowTest.h"
 #include "ui/ResultListModel.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
@@ -17,9 +14,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QSignalSpy>
-#include <QStringEncoder>
 #include <QTest>
 #include <QTimer>
 
@@ -28,18 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The nationality list as the program is delivered with it: one name a line,
-// in Windows-1251.
-void writeNationalityList(const QString &folder, const QStringList &names)
-{
-    QStringEncoder toWindows1251("windows-1251");
-    QVERIFY(toWindows1251.isValid());
-    QFile file(QDir(folder).filePath(u"diaspor.txt"_s));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    for (const QString &name : names)
-        file.write(QByteArray(toWindows1251(name)) + "\r\n");
-}
 
 const QStringList nationalities{u"армяне"_s, u"татары"_s, u"греки"_s};
 
@@ -125,9 +108,7 @@ private slots:
     void closingTheMainWindowEndsTheRunWithTheEditorShown();
 
 private:
-    std::unique_ptr<WorkingFolder> m_folder;
-    std::unique_ptr<QTemporaryDir> m_programFolder;
-    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<WindowTest> m_windows;
     QList<qint64> m_ids;
 
     void start(const QStringList &nationalityList = nationalities);
@@ -137,40 +118,33 @@ private:
 
 void RecordEditorTest::init()
 {
-    m_folder = std::make_unique<WorkingFolder>();
-    m_programFolder = std::make_unique<QTemporaryDir>();
-    tarmelon::setProgramFolder(m_programFolder->path());
-    // The working folder holds a list of its own: the search window's.
-    writeNationalityList(m_folder->path(), {u"чуваши"_s, u"мордва"_s});
-    CatalogueFile file(m_folder->filePath(u"database.db"_s));
-    file.createOrgTable();
-    m_ids = {
-        file.insert({u"Союз армян"_s, u"Общество"_s, u"Петров"_s, u"Москва"_s, u"ул. Мира, 1"_s, u"армяне"_s}),
-        file.insert({u"Центр"_s, u"Клуб"_s, u"Иванов"_s, u"Казань"_s, u"ул. Баумана, 2"_s, u"татары"_s}),
-        file.insert({u"Дом дружбы"_s, u"Фонд"_s, u"Сидоров"_s, u"Уфа"_s, u"пр. Октября, 3"_s, u"ассирийцы"_s}),
-    };
-    m_dialogs = std::make_unique<DialogRecorder>();
+    m_windows = std::make_unique<WindowTest>();
+    // The working folder holds a list of its own: the search window's. The
+    // record editor's, beside the program, is written by start().
+    m_windows->writeWorkingList({u"чуваши"_s, u"мордва"_s});
+    m_windows->removeProgramList();
+    m_windows->writeCatalogue({
+        {u"Союз армян"_s, u"Общество"_s, u"Петров"_s, u"Москва"_s, u"ул. Мира, 1"_s, u"армяне"_s},
+        {u"Центр"_s, u"Клуб"_s, u"Иванов"_s, u"Казань"_s, u"ул. Баумана, 2"_s, u"татары"_s},
+        {u"Дом дружбы"_s, u"Фонд"_s, u"Сидоров"_s, u"Уфа"_s, u"пр. Октября, 3"_s, u"ассирийцы"_s},
+    });
+    m_ids = {1, 2, 3};
 }
 
 void RecordEditorTest::cleanup()
 {
-    destroyForms();
-    m_dialogs.reset();
-    tarmelon::setProgramFolder({});
-    m_programFolder.reset();
-    m_folder.reset();
+    m_windows.reset();
 }
 
 void RecordEditorTest::start(const QStringList &nationalityList)
 {
-    writeNationalityList(m_programFolder->path(), nationalityList);
-    QVERIFY(createForms());
+    m_windows->writeProgramList(nationalityList);
+    QVERIFY(m_windows->start());
 }
 
 std::vector<QStringList> RecordEditorTest::stored()
 {
-    CatalogueFile file(m_folder->filePath(u"database.db"_s));
-    return file.rows("select id, name, type, director, city, address, etn from org order by id;");
+    return m_windows->stored("select id, name, type, director, city, address, etn from org order by id;");
 }
 
 QString RecordEditorTest::storedRecord(qint64 id)
@@ -232,7 +206,7 @@ void RecordEditorTest::layout()
 void RecordEditorTest::theListComesFromTheProgramFolder()
 {
     start();
-    QVERIFY(m_dialogs->boxes.isEmpty());
+    QVERIFY(m_windows->dialogs.boxes.isEmpty());
     QStringList items;
     for (int i = 0; i < ui(Form3).ComboBox1->count(); ++i)
         items.append(ui(Form3).ComboBox1->itemText(i));
@@ -247,10 +221,10 @@ void RecordEditorTest::theListComesFromTheProgramFolder()
 
 void RecordEditorTest::aMissingListIsReportedWithItsFullPath()
 {
-    QVERIFY(createForms());
-    const QString path = QDir(m_programFolder->path()).filePath(u"diaspor.txt"_s);
+    QVERIFY(m_windows->start());
+    const QString path = QDir(m_windows->programFolder()).filePath(u"diaspor.txt"_s);
     const QString report = u"report|"_s + Dialogs::applicationTitle() + u"|Cannot open file "_s + path + u'.';
-    QCOMPARE(m_dialogs->lines().first(), report);
+    QCOMPARE(m_windows->dialogs.lines().first(), report);
     QCOMPARE(ui(Form3).ComboBox1->count(), 0);
     QCOMPARE(ui(Form3).ComboBox1->currentIndex(), -1);
     QVERIFY(Form1 && Form4 && Form5);
@@ -278,7 +252,7 @@ void RecordEditorTest::addOpensAnEmptyEditor()
 void RecordEditorTest::editCopiesTheRowAsListed()
 {
     {
-        CatalogueFile file(m_folder->filePath(u"database.db"_s));
+        CatalogueFile file(m_windows->cataloguePath());
         file.insert({u"Пустой"_s});
     }
     start();
@@ -296,7 +270,7 @@ void RecordEditorTest::editCopiesTheRowAsListed()
     ui(Form1).ListView1->selectRow(3);
     Form1->ToolButton2Click();
     QCOMPARE(editorTexts(), (QStringList{u"Пустой"_s, {}, {}, {}, {}}));
-    QVERIFY(m_dialogs->boxes.isEmpty());
+    QVERIFY(m_windows->dialogs.boxes.isEmpty());
 }
 
 // An edit confirmed without a change writes back exactly the bytes it read:
@@ -306,13 +280,13 @@ void RecordEditorTest::anUntouchedEditWritesEveryByteBack()
     const QString mark(QChar(0xFEFF));
     qint64 id = 0;
     {
-        CatalogueFile file(m_folder->filePath(u"database.db"_s));
+        CatalogueFile file(m_windows->cataloguePath());
         id = file.insert({mark + u"Клуб"_s, mark, u"Петров"_s + mark, mark + u"Казань"_s, mark + mark + u"ул."_s,
                           mark + u"армяне"_s});
     }
     const QByteArray query = "select hex(name), hex(type), hex(director), hex(city), hex(address), hex(etn) from org"
                              " where id=" + QByteArray::number(id) + ";";
-    const std::vector<QStringList> before = CatalogueFile(m_folder->filePath(u"database.db"_s)).rows(query);
+    const std::vector<QStringList> before = CatalogueFile(m_windows->cataloguePath()).rows(query);
     QVERIFY(before.front().first().startsWith(u"EFBBBF"_s));
     start();
     ui(Form1).ListView1->selectRow(3);
@@ -320,8 +294,8 @@ void RecordEditorTest::anUntouchedEditWritesEveryByteBack()
     QCOMPARE(ui(Form3).Edit1->text(), mark + u"Клуб"_s);
     QCOMPARE(ui(Form3).Edit4->text(), mark + u"Казань"_s);
     ui(Form3).SpeedButton1->click();
-    QCOMPARE(CatalogueFile(m_folder->filePath(u"database.db"_s)).rows(query), before);
-    QVERIFY(m_dialogs->boxes.isEmpty());
+    QCOMPARE(CatalogueFile(m_windows->cataloguePath()).rows(query), before);
+    QVERIFY(m_windows->dialogs.boxes.isEmpty());
 }
 
 void RecordEditorTest::editWithoutASelectionOnlyWarns()
@@ -330,7 +304,7 @@ void RecordEditorTest::editWithoutASelectionOnlyWarns()
     Form1->ToolButton1Click();
     fillEditor({u"начато"_s});
     Form1->ToolButton2Click();
-    QCOMPARE(m_dialogs->lines(), QStringList{u"warning|Внимание!|Выберите запись для изменения!"_s});
+    QCOMPARE(m_windows->dialogs.lines(), QStringList{u"warning|Внимание!|Выберите запись для изменения!"_s});
     QCOMPARE(Form3->AddMode, 1);
     QCOMPARE(Form3->windowTitle(), u"Добавить запись"_s);
     QCOMPARE(ui(Form3).Edit1->text(), u"начато"_s);
@@ -373,7 +347,7 @@ void RecordEditorTest::theLastOpeningCommandDecides()
         QCOMPARE(stored().back().mid(1).join(u'|'), u"Новое|Тип|Глава|Город|Адрес|"_s + etn);
         QCOMPARE(storedRecord(m_ids[0]), u"Союз армян|Общество|Петров|Москва|ул. Мира, 1|армяне"_s);
     }
-    QVERIFY(m_dialogs->boxes.isEmpty());
+    QVERIFY(m_windows->dialogs.boxes.isEmpty());
 }
 
 void RecordEditorTest::okUpdatesTheRecordTheEditCommandWasGiven_data()
@@ -408,7 +382,7 @@ void RecordEditorTest::okUpdatesTheRecordTheEditCommandWasGiven()
     QCOMPARE(storedRecord(m_ids[1]), u"Центр|Клуб|Иванов|Казань|ул. Баумана, 2|татары"_s);
     QCOMPARE(storedRecord(m_ids[2]), u"Дом дружбы|Фонд|Сидоров|Уфа|пр. Октября, 3|ассирийцы"_s);
     QCOMPARE(stored().size(), std::size_t(3));
-    QVERIFY(m_dialogs->boxes.isEmpty());
+    QVERIFY(m_windows->dialogs.boxes.isEmpty());
 }
 
 void RecordEditorTest::theNationalityOfAnUpdate_data()
@@ -445,7 +419,7 @@ void RecordEditorTest::theNationalityOfAnUpdate()
         pickNationality(pick);
     ui(Form3).SpeedButton1->click();
     QCOMPARE(stored().at(static_cast<std::size_t>(row)).last(), expected);
-    QVERIFY(m_dialogs->boxes.isEmpty());
+    QVERIFY(m_windows->dialogs.boxes.isEmpty());
 }
 
 void RecordEditorTest::addTakesTheCurrentNationality()
@@ -502,7 +476,7 @@ void RecordEditorTest::addShowsTheLastPickedNationality()
     }
     Form1->ToolButton1Click();
     QCOMPARE(ui(Form3).ComboBox1->currentText(), shown);
-    QVERIFY(m_dialogs->boxes.isEmpty());
+    QVERIFY(m_windows->dialogs.boxes.isEmpty());
 }
 
 void RecordEditorTest::anEmptyNationalityListStoresAnEmptyNationality_data()
@@ -518,8 +492,8 @@ void RecordEditorTest::anEmptyNationalityListStoresAnEmptyNationality()
     if (listFile)
         start({});
     else
-        QVERIFY(createForms());
-    m_dialogs->clear();
+        QVERIFY(m_windows->start());
+    m_windows->dialogs.clear();
     QCOMPARE(ui(Form3).ComboBox1->count(), 0);
     // All fields empty, on insert and on update; an update of a record that
     // has a nationality keeps it.
@@ -535,7 +509,7 @@ void RecordEditorTest::anEmptyNationalityListStoresAnEmptyNationality()
     QCOMPARE(storedRecord(m_ids[2]), u"|||||ассирийцы"_s);
     QCOMPARE(stored().back().mid(1).join(u'|'), u"|||||"_s);
     QCOMPARE(stored().size(), std::size_t(4));
-    QVERIFY(m_dialogs->boxes.isEmpty());
+    QVERIFY(m_windows->dialogs.boxes.isEmpty());
 }
 
 void RecordEditorTest::valuesAreStoredWhole_data()
@@ -562,7 +536,7 @@ void RecordEditorTest::valuesAreStoredWhole()
     Form1->ToolButton2Click();
     fillEditor(values);
     ui(Form3).SpeedButton1->click();
-    QVERIFY2(m_dialogs->boxes.isEmpty(), qPrintable(m_dialogs->lines().join(u'\n')));
+    QVERIFY2(m_windows->dialogs.boxes.isEmpty(), qPrintable(m_windows->dialogs.lines().join(u'\n')));
     const QString expected = values.join(u'|');
     QCOMPARE(storedRecord(m_ids[1]), expected + u"|татары"_s);
     QVERIFY(stored().back().mid(1).join(u'|').startsWith(expected + u'|'));
@@ -589,7 +563,7 @@ void RecordEditorTest::okRefreshesTheMainWindowWhateverTheOutcome()
     QFETCH(bool, adding);
     QFETCH(bool, refused);
     if (refused) {
-        CatalogueFile file(m_folder->filePath(u"database.db"_s));
+        CatalogueFile file(m_windows->cataloguePath());
         file.exec("create trigger no_insert before insert on org begin select raise(abort, 'записи не меняются'); end;"
                   "create trigger no_update before update on org begin select raise(abort, 'записи не меняются'); end;");
     }
@@ -610,7 +584,7 @@ void RecordEditorTest::okRefreshesTheMainWindowWhateverTheOutcome()
     QCOMPARE(log.statements.size() >= 2, true);
     QCOMPARE(log.statements[1], u"Select * from org;"_s);
     QVERIFY(!Form3->isVisible());
-    QCOMPARE(m_dialogs->lines(),
+    QCOMPARE(m_windows->dialogs.lines(),
              refused ? QStringList{u"plain|"_s + Dialogs::applicationTitle() + u"|записи не меняются"_s} : QStringList{});
     const int expectedRows = adding && !refused ? 4 : 3;
     QCOMPARE(Form1->resultList()->rowCount(), expectedRows);
@@ -655,7 +629,7 @@ void RecordEditorTest::theHiddenMenuCommandsOpenTheEditor()
     QCOMPARE(Form3->AddMode, 1);
     ui(Form3).SpeedButton2->click();
     ui(Form1).N9->trigger();
-    QCOMPARE(m_dialogs->lines(), QStringList{u"warning|Внимание!|Выберите запись для изменения!"_s});
+    QCOMPARE(m_windows->dialogs.lines(), QStringList{u"warning|Внимание!|Выберите запись для изменения!"_s});
     ui(Form1).ListView1->selectRow(0);
     ui(Form1).N9->trigger();
     QVERIFY(Form3->isVisible());

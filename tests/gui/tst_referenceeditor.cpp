@@ -1,19 +1,15 @@
 // The reference-list editor: three lists from their own tables with their own
 // ids, add, rename and delete, and the main window disabled while it is shown.
-#include "core/ProgramFolder.h"
-#include "support/core/Catalogue.h"
 #include "support/core/StatementLog.h"
 #include "support/gui/Controls.h"
-#include "support/gui/DialogRecorder.h"
 #include "support/gui/ListAndTree.h"
 #include "support/gui/RunUntilClosed.h"
-#include "ui/Forms.h"
+#include "support/gui/WindowTest.h"
 #include "ui/ResultListModel.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QHeaderView>
 #include <QTest>
 #include <QTimer>
@@ -92,9 +88,7 @@ private slots:
     void theMainWindowIsDisabledUntilTheWindowCloses();
 
 private:
-    std::unique_ptr<WorkingFolder> m_folder;
-    std::unique_ptr<QTemporaryDir> m_programFolder;
-    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<WindowTest> m_windows;
     QStringList m_mainRows;
 
     void start(bool withTables = true);
@@ -104,45 +98,32 @@ private:
 
 void ReferenceEditorTest::init()
 {
-    m_folder = std::make_unique<WorkingFolder>();
-    // An empty nationality list of the record editor's own keeps the build
-    // folder out of the way (the working folder comes with one).
-    m_programFolder = std::make_unique<QTemporaryDir>();
-    tarmelon::setProgramFolder(m_programFolder->path());
-    QFile list(m_programFolder->filePath(u"diaspor.txt"_s));
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    m_dialogs = std::make_unique<DialogRecorder>();
+    m_windows = std::make_unique<WindowTest>();
 }
 
 void ReferenceEditorTest::cleanup()
 {
-    destroyForms();
-    m_dialogs.reset();
-    tarmelon::setProgramFolder({});
-    m_programFolder.reset();
-    m_folder.reset();
+    m_windows.reset();
 }
 
 void ReferenceEditorTest::start(bool withTables)
 {
-    {
-        CatalogueFile file(m_folder->filePath(u"database.db"_s));
-        file.createOrgTable();
-        file.insert({u"Союз армян"_s, u"Общество"_s, u"Петров"_s, u"Москва"_s, u"ул. Мира, 1"_s, u"армяне"_s});
-        file.insert({u"Центр"_s, u"Клуб"_s, u"Иванов"_s, u"Казань"_s, u"ул. Баумана, 2"_s, u"татары"_s});
-        if (withTables) {
-            // Keys that differ from the row numbers; the nationalities' columns
-            // in another order and spelling.
-            file.exec("create table city(id integer primary key autoincrement, name varchar(128));"
-                      "insert into city(id, name) values(10, 'Москва'), (20, 'Казань'), (35, 'Уфа');"
-                      "create table cat(id integer primary key autoincrement, name varchar(128));"
-                      "insert into cat(id, name) values(3, 'Общество'), (7, 'Клуб');"
-                      "create table dias(Name text, code text, ID integer primary key);"
-                      "insert into dias(ID, Name, code) values(100, 'армяне', 'hy'), (200, 'татары', 'tt');");
-        }
-    }
-    QVERIFY(createForms());
-    QVERIFY2(m_dialogs->boxes.isEmpty(), qPrintable(m_dialogs->lines().join(u'\n')));
+    // Keys that differ from the row numbers; the nationalities' columns in
+    // another order and spelling.
+    const QByteArray tables = "create table city(id integer primary key autoincrement, name varchar(128));"
+                              "insert into city(id, name) values(10, 'Москва'), (20, 'Казань'), (35, 'Уфа');"
+                              "create table cat(id integer primary key autoincrement, name varchar(128));"
+                              "insert into cat(id, name) values(3, 'Общество'), (7, 'Клуб');"
+                              "create table dias(Name text, code text, ID integer primary key);"
+                              "insert into dias(ID, Name, code) values(100, 'армяне', 'hy'), (200, 'татары', 'tt');";
+    m_windows->writeCatalogue(
+        {
+            {u"Союз армян"_s, u"Общество"_s, u"Петров"_s, u"Москва"_s, u"ул. Мира, 1"_s, u"армяне"_s},
+            {u"Центр"_s, u"Клуб"_s, u"Иванов"_s, u"Казань"_s, u"ул. Баумана, 2"_s, u"татары"_s},
+        },
+        withTables ? tables : QByteArray());
+    QVERIFY(m_windows->start());
+    QVERIFY2(m_windows->dialogs.boxes.isEmpty(), qPrintable(m_windows->dialogs.lines().join(u'\n')));
     m_mainRows = listedRows();
     QCOMPARE(m_mainRows.size(), 2);
 }
@@ -155,8 +136,7 @@ void ReferenceEditorTest::open(const QString &table)
 
 std::vector<QStringList> ReferenceEditorTest::stored(const QString &table)
 {
-    CatalogueFile file(m_folder->filePath(u"database.db"_s));
-    return file.rows("select id, name from " + table.toUtf8() + " order by id;");
+    return m_windows->stored("select id, name from " + table.toUtf8() + " order by id;");
 }
 
 void ReferenceEditorTest::layout()
@@ -238,7 +218,7 @@ void ReferenceEditorTest::eachListLoadsFromItsOwnTable()
     QCOMPARE(listedRows(), m_mainRows);
     QCOMPARE(Form1->Ids, mainIds);
     QCOMPARE(Form1->selectedRow(), 1);
-    QVERIFY(m_dialogs->boxes.isEmpty());
+    QVERIFY(m_windows->dialogs.boxes.isEmpty());
 }
 
 void ReferenceEditorTest::showingAgainLoadsTheListChosenLast()
@@ -260,7 +240,7 @@ void ReferenceEditorTest::showingAgainLoadsTheListChosenLast()
 void ReferenceEditorTest::rowsWithoutAnIntegerKeyAreLeftOut()
 {
     {
-        CatalogueFile file(m_folder->filePath(u"database.db"_s));
+        CatalogueFile file(m_windows->cataloguePath());
         file.exec("create table cat(id text, name text);"
                   "insert into cat values('x', 'буква'), ('5', 'пять'), (null, 'нет'), ('2.5', 'дробь'), (6, null);");
     }
@@ -270,7 +250,7 @@ void ReferenceEditorTest::rowsWithoutAnIntegerKeyAreLeftOut()
     // that the list and its ids stay in step.
     QCOMPARE(entries(), (QStringList{u"5|пять"_s, u"6|"_s}));
     QCOMPARE(listedRows(), m_mainRows);
-    QVERIFY(m_dialogs->boxes.isEmpty());
+    QVERIFY(m_windows->dialogs.boxes.isEmpty());
 }
 
 void ReferenceEditorTest::addStoresTheName_data()
@@ -311,7 +291,7 @@ void ReferenceEditorTest::addStoresTheName()
     QCOMPARE(entries(), before + QStringList{rows.back().join(u'|')});
     QCOMPARE(listedRows(), m_mainRows);
     QVERIFY(!Form1->isEnabled());
-    QVERIFY(m_dialogs->boxes.isEmpty());
+    QVERIFY(m_windows->dialogs.boxes.isEmpty());
 }
 
 void ReferenceEditorTest::renameStoresTheNameOfTheEntryItShows_data()
@@ -344,7 +324,7 @@ void ReferenceEditorTest::renameStoresTheNameOfTheEntryItShows()
     QCOMPARE(entries(), (QStringList{u"10|Москва"_s, u"20|"_s + name, u"35|Уфа"_s}));
     QVERIFY(browsing());
     QCOMPARE(listedRows(), m_mainRows);
-    QVERIFY(m_dialogs->boxes.isEmpty());
+    QVERIFY(m_windows->dialogs.boxes.isEmpty());
 }
 
 void ReferenceEditorTest::cancelStoresNothing()
@@ -373,7 +353,7 @@ void ReferenceEditorTest::renameAndDeleteNeedASelection()
     ui(Form2).SpeedButton2->click();
     QVERIFY(browsing());
     ui(Form2).SpeedButton3->click();
-    QCOMPARE(m_dialogs->lines(),
+    QCOMPARE(m_windows->dialogs.lines(),
              (QStringList{warning + u"Выберите запись для изменения!"_s, warning + u"Выберите запись для удаления!"_s}));
     QVERIFY(log.statements.isEmpty());
     QVERIFY(browsing());
@@ -393,10 +373,10 @@ void ReferenceEditorTest::deleteAsksFirst()
     start();
     open(u"dias"_s);
     ui(Form2).ListView1->selectRow(1);
-    m_dialogs->answerNextQuestion(yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+    m_windows->dialogs.answerNextQuestion(yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
     StatementLog log(Form1->Db.handle());
     ui(Form2).SpeedButton3->click();
-    QCOMPARE(m_dialogs->lines(), QStringList{u"question|Внимание!|Действительно удалить выбранную запись?"_s});
+    QCOMPARE(m_windows->dialogs.lines(), QStringList{u"question|Внимание!|Действительно удалить выбранную запись?"_s});
     if (yes) {
         QCOMPARE(log.statements, (QStringList{u"delete from dias where id=200;"_s, u"select * from dias;"_s}));
         QCOMPARE(stored(u"dias"_s), (std::vector<QStringList>{{u"100"_s, u"армяне"_s}}));
@@ -425,28 +405,28 @@ void ReferenceEditorTest::aCatalogueWithoutTheTables()
     start(false);
     const QString missing = u"plain|"_s + Dialogs::applicationTitle() + u"|no such table: "_s + table;
     open(table);
-    QCOMPARE(m_dialogs->lines(), QStringList{missing});
+    QCOMPARE(m_windows->dialogs.lines(), QStringList{missing});
     QVERIFY(entries().isEmpty());
     QVERIFY(browsing());
     QVERIFY(!Form1->isEnabled());
 
     // A failed add still returns to browsing and reloads.
-    m_dialogs->clear();
+    m_windows->dialogs.clear();
     ui(Form2).SpeedButton1->click();
     ui(Form2).Edit1->setText(u"Новое"_s);
     ui(Form2).SpeedButton4->click();
-    QCOMPARE(m_dialogs->lines(), (QStringList{missing, missing}));
+    QCOMPARE(m_windows->dialogs.lines(), (QStringList{missing, missing}));
     QVERIFY(browsing());
 
     // Rename and delete have nothing to act on.
-    m_dialogs->clear();
+    m_windows->dialogs.clear();
     ui(Form2).SpeedButton2->click();
     ui(Form2).SpeedButton3->click();
-    QCOMPARE(m_dialogs->lines(),
+    QCOMPARE(m_windows->dialogs.lines(),
              (QStringList{warning + u"Выберите запись для изменения!"_s, warning + u"Выберите запись для удаления!"_s}));
     QCOMPARE(listedRows(), m_mainRows);
     // Nothing creates the table.
-    CatalogueFile file(m_folder->filePath(u"database.db"_s));
+    CatalogueFile file(m_windows->cataloguePath());
     QVERIFY(file.rows("select name from sqlite_master where name='" + table.toUtf8() + "';").empty());
 }
 
@@ -493,7 +473,7 @@ void ReferenceEditorTest::theMainWindowIsDisabledUntilTheWindowCloses()
 
     // Enabled again, the main window's close ends the run with status 0.
     QCOMPARE(exitStatusAfterClosingTheMainWindow(), 0);
-    QVERIFY(m_dialogs->boxes.isEmpty());
+    QVERIFY(m_windows->dialogs.boxes.isEmpty());
 }
 
 QTEST_MAIN(ReferenceEditorTest)

@@ -1,8 +1,7 @@
 // The result list and its ids: filled by selects, emptied together, never out
 // of step, whatever rows the engine delivers.
-#include "support/core/Catalogue.h"
 #include "support/gui/Controls.h"
-#include "support/gui/DialogRecorder.h"
+#include "support/gui/WindowTest.h"
 #include "ui/ResultListModel.h"
 #include "ui/Unit1.h"
 
@@ -35,9 +34,7 @@ private slots:
     void aCutCellShowsItsWholeTextOnHover();
 
 private:
-    std::unique_ptr<WorkingFolder> m_folder;
-    std::unique_ptr<DialogRecorder> m_dialogs;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<WindowTest> m_windows;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 
     void insertRecords(const std::vector<OrgRecord> &records);
@@ -46,26 +43,26 @@ private:
 
 void ResultListTest::init()
 {
-    m_folder = std::make_unique<WorkingFolder>();
-    m_dialogs = std::make_unique<DialogRecorder>();
-    m_form = std::make_unique<TForm1>();
-    m_tester = std::make_unique<QAbstractItemModelTester>(m_form->resultList(),
-                                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
-    m_form->FormCreate();
+    m_windows = std::make_unique<WindowTest>();
+    m_windows->writeCatalogue();
+    // The model is checked from the start-up's select on.
+    QVERIFY(m_windows->start([this](QWidget *window) {
+        if (auto *main = qobject_cast<TForm1 *>(window))
+            m_tester = std::make_unique<QAbstractItemModelTester>(
+                main->resultList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }));
 }
 
 void ResultListTest::cleanup()
 {
-    QVERIFY2(m_dialogs->boxes.isEmpty(), qPrintable(m_dialogs->lines().join(u'\n')));
+    QVERIFY2(m_windows->dialogs.boxes.isEmpty(), qPrintable(m_windows->dialogs.lines().join(u'\n')));
     m_tester.reset();
-    m_form.reset();
-    m_dialogs.reset();
-    m_folder.reset();
+    m_windows.reset();
 }
 
 void ResultListTest::insertRecords(const std::vector<OrgRecord> &records)
 {
-    CatalogueFile file(m_folder->filePath(u"database.db"_s));
+    CatalogueFile file(m_windows->cataloguePath());
     for (const OrgRecord &record : records)
         file.insert(record);
 }
@@ -73,14 +70,14 @@ void ResultListTest::insertRecords(const std::vector<OrgRecord> &records)
 QStringList ResultListTest::names() const
 {
     QStringList result;
-    for (int row = 0; row < m_form->resultList()->rowCount(); ++row)
-        result.append(m_form->resultList()->cellText(row, 0));
+    for (int row = 0; row < Form1->resultList()->rowCount(); ++row)
+        result.append(Form1->resultList()->cellText(row, 0));
     return result;
 }
 
 void ResultListTest::columnsAndSettings()
 {
-    QTableView *list = ui(m_form.get()).ListView1;
+    QTableView *list = ui(Form1).ListView1;
     const QStringList expected{u"Наименование"_s, u"Тип"_s, u"Председатель"_s, u"Город"_s, u"Адрес"_s, u"Народность"_s};
     QCOMPARE(list->model()->columnCount(), expected.size());
     for (int column = 0; column < expected.size(); ++column) {
@@ -99,11 +96,11 @@ void ResultListTest::columnsAndSettings()
 void ResultListTest::emptyAndMalformedCellsShowEmpty()
 {
     insertRecords({{u"Общество"_s, std::nullopt, u""_s, u"Москва"_s, std::nullopt, u"армяне"_s}});
-    CatalogueFile(m_folder->filePath(u"database.db"_s))
+    CatalogueFile(m_windows->cataloguePath())
         .exec("insert into org(name, type) values(CAST(X'CEE1F9E5F1F2E2EE' AS TEXT), 'Клуб');");
-    m_form->ClearResults();
-    m_form->ExecSql("select * from org;", 0);
-    const ResultListModel *model = m_form->resultList();
+    Form1->ClearResults();
+    Form1->ExecSql("select * from org;", 0);
+    const ResultListModel *model = Form1->resultList();
     QCOMPARE(model->rowCount(), 2);
     const QStringList first{u"Общество"_s, u""_s, u""_s, u"Москва"_s, u""_s, u"армяне"_s};
     for (int column = 0; column < 6; ++column)
@@ -116,13 +113,13 @@ void ResultListTest::emptyAndMalformedCellsShowEmpty()
 void ResultListTest::eachSelectAfterClearResultsShowsOnlyItsRows()
 {
     insertRecords({{u"a"_s}, {u"b"_s}, {u"c"_s}});
-    m_form->ClearResults();
-    m_form->ExecSql("select * from org where name<>'b';", 0);
+    Form1->ClearResults();
+    Form1->ExecSql("select * from org where name<>'b';", 0);
     QCOMPARE(names(), (QStringList{u"a"_s, u"c"_s}));
-    m_form->ClearResults();
-    m_form->ExecSql("select * from org where name='b';", 0);
+    Form1->ClearResults();
+    Form1->ExecSql("select * from org where name='b';", 0);
     QCOMPARE(names(), QStringList{u"b"_s});
-    QCOMPARE(m_form->Ids, (std::vector<tarmelon::RecordId>{2}));
+    QCOMPARE(Form1->Ids, (std::vector<tarmelon::RecordId>{2}));
 }
 
 void ResultListTest::rowsOfAnyShapeKeepListAndIdsInStep_data()
@@ -142,13 +139,13 @@ void ResultListTest::rowsOfAnyShapeKeepListAndIdsInStep()
 {
     QFETCH(QByteArray, select);
     QFETCH(QStringList, rows);
-    m_form->ClearResults();
-    m_form->ExecSql(select, 0);
-    const ResultListModel *model = m_form->resultList();
-    QCOMPARE(static_cast<std::size_t>(model->rowCount()), m_form->Ids.size());
+    Form1->ClearResults();
+    Form1->ExecSql(select, 0);
+    const ResultListModel *model = Form1->resultList();
+    QCOMPARE(static_cast<std::size_t>(model->rowCount()), Form1->Ids.size());
     QStringList shown;
     for (int row = 0; row < model->rowCount(); ++row)
-        shown.append(QString::number(m_form->Ids[static_cast<std::size_t>(row)]) + u'|' + model->cellText(row, 0)
+        shown.append(QString::number(Form1->Ids[static_cast<std::size_t>(row)]) + u'|' + model->cellText(row, 0)
                      + u'|' + model->cellText(row, 5));
     QCOMPARE(shown, rows);
 }
@@ -156,27 +153,27 @@ void ResultListTest::rowsOfAnyShapeKeepListAndIdsInStep()
 void ResultListTest::selectedRowLookup()
 {
     insertRecords({{u"a"_s}, {u"b"_s}});
-    m_form->ClearResults();
-    m_form->ExecSql("select * from org;", 0);
-    QCOMPARE(m_form->selectedRow(), -1);
-    QVERIFY(!m_form->selectedRecordId());
-    ui(m_form.get()).ListView1->selectRow(1);
-    QCOMPARE(m_form->selectedRow(), 1);
-    QCOMPARE(m_form->selectedRecordId(), std::optional<tarmelon::RecordId>(2));
-    m_form->ClearResults();
-    QVERIFY(!m_form->selectedRecordId());
+    Form1->ClearResults();
+    Form1->ExecSql("select * from org;", 0);
+    QCOMPARE(Form1->selectedRow(), -1);
+    QVERIFY(!Form1->selectedRecordId());
+    ui(Form1).ListView1->selectRow(1);
+    QCOMPARE(Form1->selectedRow(), 1);
+    QCOMPARE(Form1->selectedRecordId(), std::optional<tarmelon::RecordId>(2));
+    Form1->ClearResults();
+    QVERIFY(!Form1->selectedRecordId());
 }
 
 // Nothing typed into the list could be stored, so nothing can be typed there.
 void ResultListTest::noEditorOpensInTheList()
 {
     insertRecords({{u"Старое"_s, u"Тип"_s}});
-    m_form->ClearResults();
-    m_form->ExecSql("select * from org;", 0);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QTableView *list = ui(m_form.get()).ListView1;
-    const ResultListModel *model = m_form->resultList();
+    Form1->ClearResults();
+    Form1->ExecSql("select * from org;", 0);
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTableView *list = ui(Form1).ListView1;
+    const ResultListModel *model = Form1->resultList();
     for (int column = 0; column < ResultListModel::CellCount; ++column)
         QVERIFY(!(model->flags(model->index(0, column)) & Qt::ItemIsEditable));
     list->setFocus();
@@ -211,11 +208,11 @@ void ResultListTest::aCutCellShowsItsWholeTextOnHover()
     QFETCH(QString, name);
     QFETCH(QString, toolTip);
     insertRecords({{name, u"Тип"_s}});
-    m_form->ClearResults();
-    m_form->ExecSql("select * from org;", 0);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QTableView *list = ui(m_form.get()).ListView1;
+    Form1->ClearResults();
+    Form1->ExecSql("select * from org;", 0);
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTableView *list = ui(Form1).ListView1;
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
     const QPoint cell = list->visualRect(list->model()->index(0, 0)).center();

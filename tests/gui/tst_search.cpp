@@ -1,16 +1,12 @@
 // The search window: its layout, the text search in each column, the
 // nationality filter, and the nationality list read at start-up.
-#include "core/ProgramFolder.h"
-#include "support/core/Catalogue.h"
 #include "support/gui/Controls.h"
-#include "support/gui/DialogRecorder.h"
-#include "ui/Forms.h"
-#include "ui/ResultListModel.h"
+#include "support/gui/ListAndTree.h"
+#include "support/gui/WindowTest.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
 
 #include <QAbstractItemView>
-#include <QFile>
 #include <QTest>
 
 #include <limits>
@@ -20,28 +16,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-// The names of the listed records, each with its id, so that the ids are
-// checked to be in step with the rows as well.
-QStringList listedNames()
-{
-    QStringList names;
-    const ResultListModel *model = Form1->resultList();
-    for (int row = 0; row < model->rowCount(); ++row)
-        names.append(QString::number(Form1->Ids.at(static_cast<std::size_t>(row))) + u':'
-                     + model->cellText(row, 0));
-    return names;
-}
-
-// "Армяне", "армяне", "армяне " and a blank line, in Windows-1251.
-const QByteArray nationalities = "\xC0\xF0\xEC\xFF\xED\xE5\r\n\xE0\xF0\xEC\xFF\xED\xE5\r\n"
-                                 "\xE0\xF0\xEC\xFF\xED\xE5 \r\n\r\n";
+// "Армяне", "армяне", "армяне " and a blank line.
+const QStringList nationalities{u"Армяне"_s, u"армяне"_s, u"армяне "_s, u""_s};
 
 } // namespace
 
@@ -68,28 +44,20 @@ private slots:
 
 private:
     // Start-up in a fresh working folder holding these records and this list.
-    void start(const std::vector<OrgRecord> &records, const QByteArray &list = nationalities);
+    void start(const std::vector<OrgRecord> &records);
     void search(const QString &text, QRadioButton *column = nullptr);
 
-    std::unique_ptr<WorkingFolder> m_folder;
-    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<WindowTest> m_windows;
 };
 
-void SearchTest::start(const std::vector<OrgRecord> &records, const QByteArray &list)
+void SearchTest::start(const std::vector<OrgRecord> &records)
 {
-    m_folder = std::make_unique<WorkingFolder>();
-    // The record editor reads its list beside the program: the same folder here.
-    tarmelon::setProgramFolder(m_folder->path());
-    writeFile(m_folder->filePath(u"diaspor.txt"_s), list);
-    {
-        CatalogueFile file(m_folder->filePath(u"database.db"_s));
-        file.createOrgTable();
-        for (const OrgRecord &record : records)
-            file.insert(record);
-    }
-    m_dialogs = std::make_unique<DialogRecorder>();
-    QVERIFY(createForms());
-    QVERIFY2(m_dialogs->boxes.isEmpty(), qPrintable(m_dialogs->lines().join(u'\n')));
+    m_windows = std::make_unique<WindowTest>();
+    m_windows->writeWorkingList(nationalities);
+    m_windows->writeProgramList(nationalities);
+    m_windows->writeCatalogue(records);
+    QVERIFY(m_windows->start());
+    QVERIFY2(m_windows->dialogs.boxes.isEmpty(), qPrintable(m_windows->dialogs.lines().join(u'\n')));
     Form1->show();
     Form1->ToolButton4Click();
     QVERIFY(Form4->isVisible());
@@ -105,10 +73,7 @@ void SearchTest::search(const QString &text, QRadioButton *column)
 
 void SearchTest::cleanup()
 {
-    destroyForms();
-    m_dialogs.reset();
-    tarmelon::setProgramFolder({});
-    m_folder.reset();
+    m_windows.reset();
 }
 
 void SearchTest::layout_data()
@@ -195,44 +160,39 @@ void SearchTest::theNationalityListIsReadAtStartUp()
 
 void SearchTest::aMissingListIsReportedAndStartUpGoesOn()
 {
-    m_folder = std::make_unique<WorkingFolder>();
-    QVERIFY(QFile::remove(m_folder->filePath(u"diaspor.txt"_s)));
+    m_windows = std::make_unique<WindowTest>();
+    m_windows->removeWorkingList();
     // The record editor finds its own list beside the program.
-    QTemporaryDir programFolder;
-    writeFile(programFolder.filePath(u"diaspor.txt"_s), nationalities);
-    tarmelon::setProgramFolder(programFolder.path());
-    {
-        CatalogueFile file(m_folder->filePath(u"database.db"_s));
-        file.createOrgTable();
-        file.insert({u"с пустой"_s, {}, {}, {}, {}, u""_s});
-        file.insert({u"без"_s});
-        file.insert({u"армянская"_s, {}, {}, {}, {}, u"армяне"_s});
-    }
-    m_dialogs = std::make_unique<DialogRecorder>();
-    QVERIFY(createForms());
-    QCOMPARE(m_dialogs->lines(),
+    m_windows->writeProgramList(nationalities);
+    m_windows->writeCatalogue({
+        {u"с пустой"_s, {}, {}, {}, {}, u""_s},
+        {u"без"_s},
+        {u"армянская"_s, {}, {}, {}, {}, u"армяне"_s},
+    });
+    QVERIFY(m_windows->start());
+    QCOMPARE(m_windows->dialogs.lines(),
              QStringList{u"report|"_s + Dialogs::applicationTitle() + u"|Cannot open file diaspor.txt."_s});
     Form1->show();
     QVERIFY(Form1->isVisible());
-    QCOMPARE(listedNames().size(), 3);
+    QCOMPARE(listedNames(Form1).size(), 3);
     QCOMPARE(ui(Form4).ComboBox1->count(), 0);
     QCOMPARE(ui(Form4).ComboBox1->currentIndex(), -1);
 
     Form1->ToolButton4Click();
     QTest::mouseClick(ui(Form4).SpeedButton2, Qt::LeftButton);
-    QCOMPARE(listedNames(), QStringList{u"1:с пустой"_s});
-    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(listedNames(Form1), QStringList{u"1|с пустой"_s});
+    QCOMPARE(m_windows->dialogs.boxes.size(), 1);
 }
 
 void SearchTest::eachRadioButtonSearchesItsOwnColumn_data()
 {
     QTest::addColumn<int>("button");
     QTest::addColumn<QString>("found");
-    QTest::newRow("Наименование") << 1 << u"1:ключ в имени"_s;
-    QTest::newRow("Тип") << 2 << u"2:тип"_s;
-    QTest::newRow("Председатель") << 3 << u"3:председатель"_s;
-    QTest::newRow("Город") << 4 << u"4:город"_s;
-    QTest::newRow("Адрес") << 5 << u"5:адрес"_s;
+    QTest::newRow("Наименование") << 1 << u"1|ключ в имени"_s;
+    QTest::newRow("Тип") << 2 << u"2|тип"_s;
+    QTest::newRow("Председатель") << 3 << u"3|председатель"_s;
+    QTest::newRow("Город") << 4 << u"4|город"_s;
+    QTest::newRow("Адрес") << 5 << u"5|адрес"_s;
 }
 
 void SearchTest::eachRadioButtonSearchesItsOwnColumn()
@@ -251,28 +211,28 @@ void SearchTest::eachRadioButtonSearchesItsOwnColumn()
     const QList<QTreeWidgetItem *> treeSelection = ui(Form1).TreeView1->selectedItems();
     const auto radio = Form4->findChild<QRadioButton *>(u"RadioButton"_s + QString::number(button));
     search(u"ключ"_s, radio);
-    QCOMPARE(listedNames(), QStringList{found});
+    QCOMPARE(listedNames(Form1), QStringList{found});
     QCOMPARE(ui(Form1).TreeView1->selectedItems(), treeSelection);
-    QVERIFY(m_dialogs->boxes.isEmpty());
+    QVERIFY(m_windows->dialogs.boxes.isEmpty());
 }
 
 void SearchTest::fragments_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("found");
-    const QStringList withAName{u"1:Москва центр"_s, u"2:ЁЛКА"_s, u"3:MOSCOW club"_s, u"4:O'Brien клуб"_s,
-                                u"5:"_s};
+    const QStringList withAName{u"1|Москва центр"_s, u"2|ЁЛКА"_s, u"3|MOSCOW club"_s, u"4|O'Brien клуб"_s,
+                                u"5|"_s};
     QTest::newRow("empty text: every name that is not NULL") << u""_s << withAName;
     QTest::newRow("% alone: the same") << u"%"_s << withAName;
     QTest::newRow("_ alone: at least one character") << u"_"_s << withAName.first(4);
-    QTest::newRow("москва finds Москва") << u"москва"_s << QStringList{u"1:Москва центр"_s};
-    QTest::newRow("ёлка finds ЁЛКА") << u"ёлка"_s << QStringList{u"2:ЁЛКА"_s};
-    QTest::newRow("елка finds ЁЛКА: ё is е") << u"елка"_s << QStringList{u"2:ЁЛКА"_s};
-    QTest::newRow("ASCII in either case") << u"moscow"_s << QStringList{u"3:MOSCOW club"_s};
-    QTest::newRow("% inside") << u"мо%цен"_s << QStringList{u"1:Москва центр"_s};
-    QTest::newRow("_ inside") << u"ёл_а"_s << QStringList{u"2:ЁЛКА"_s};
-    QTest::newRow("a quote") << u"o'b"_s << QStringList{u"4:O'Brien клуб"_s};
-    QTest::newRow("spaces belong to the fragment") << u" центр"_s << QStringList{u"1:Москва центр"_s};
+    QTest::newRow("москва finds Москва") << u"москва"_s << QStringList{u"1|Москва центр"_s};
+    QTest::newRow("ёлка finds ЁЛКА") << u"ёлка"_s << QStringList{u"2|ЁЛКА"_s};
+    QTest::newRow("елка finds ЁЛКА: ё is е") << u"елка"_s << QStringList{u"2|ЁЛКА"_s};
+    QTest::newRow("ASCII in either case") << u"moscow"_s << QStringList{u"3|MOSCOW club"_s};
+    QTest::newRow("% inside") << u"мо%цен"_s << QStringList{u"1|Москва центр"_s};
+    QTest::newRow("_ inside") << u"ёл_а"_s << QStringList{u"2|ЁЛКА"_s};
+    QTest::newRow("a quote") << u"o'b"_s << QStringList{u"4|O'Brien клуб"_s};
+    QTest::newRow("spaces belong to the fragment") << u" центр"_s << QStringList{u"1|Москва центр"_s};
     QTest::newRow("nothing found") << u"центр "_s << QStringList{};
 }
 
@@ -289,14 +249,14 @@ void SearchTest::fragments()
         {std::nullopt, u"Москва"_s},
     });
     search(text);
-    QCOMPARE(listedNames(), found);
-    QVERIFY2(m_dialogs->boxes.isEmpty(), qPrintable(m_dialogs->lines().join(u'\n')));
+    QCOMPARE(listedNames(Form1), found);
+    QVERIFY2(m_windows->dialogs.boxes.isEmpty(), qPrintable(m_windows->dialogs.lines().join(u'\n')));
 }
 
 void SearchTest::anOverLongPatternShowsTheEnginesText()
 {
     start({{u"x"_s}, {u"xx"_s}});
-    QCOMPARE(listedNames().size(), 2);
+    QCOMPARE(listedNames(Form1).size(), 2);
     // 49,999 letters and the two "%": 50,001 bytes of pattern, more than Qt's
     // line edit would take unless told otherwise.
     const QString text(49999, u'x');
@@ -305,9 +265,9 @@ void SearchTest::anOverLongPatternShowsTheEnginesText()
     ui(Form4).Edit1->insert(text.sliced(100)); // typing the rest key by key would take minutes
     QCOMPARE(ui(Form4).Edit1->text(), text);
     QTest::mouseClick(ui(Form4).SpeedButton1, Qt::LeftButton);
-    QCOMPARE(m_dialogs->lines(),
+    QCOMPARE(m_windows->dialogs.lines(),
              QStringList{u"plain|"_s + Dialogs::applicationTitle() + u"|LIKE or GLOB pattern too complex"_s});
-    QCOMPARE(listedNames(), QStringList{});
+    QCOMPARE(listedNames(Form1), QStringList{});
     QVERIFY(Form1->Ids.empty());
 }
 
@@ -315,10 +275,10 @@ void SearchTest::theFilterIsEquality_data()
 {
     QTest::addColumn<int>("item");
     QTest::addColumn<QStringList>("found");
-    QTest::newRow("Армяне") << 0 << QStringList{u"3:заглавная"_s};
-    QTest::newRow("армяне") << 1 << QStringList{u"1:строчная"_s};
-    QTest::newRow("армяне with a trailing space") << 2 << QStringList{u"2:с пробелом"_s};
-    QTest::newRow("the blank line") << 3 << QStringList{u"5:пустая"_s};
+    QTest::newRow("Армяне") << 0 << QStringList{u"3|заглавная"_s};
+    QTest::newRow("армяне") << 1 << QStringList{u"1|строчная"_s};
+    QTest::newRow("армяне with a trailing space") << 2 << QStringList{u"2|с пробелом"_s};
+    QTest::newRow("the blank line") << 3 << QStringList{u"5|пустая"_s};
 }
 
 void SearchTest::theFilterIsEquality()
@@ -335,8 +295,8 @@ void SearchTest::theFilterIsEquality()
     });
     ui(Form4).ComboBox1->setCurrentIndex(item);
     QTest::mouseClick(ui(Form4).SpeedButton2, Qt::LeftButton);
-    QCOMPARE(listedNames(), found);
-    QVERIFY(m_dialogs->boxes.isEmpty());
+    QCOMPARE(listedNames(Form1), found);
+    QVERIFY(m_windows->dialogs.boxes.isEmpty());
 }
 
 void SearchTest::hidingAndShowingKeepsTheState()

@@ -1,12 +1,9 @@
 // Start-up: the five windows in their order, the catalogue opened or created,
 // every record listed, and failures reported without ending the program.
-#include "core/ProgramFolder.h"
-#include "support/core/Catalogue.h"
 #include "support/gui/Controls.h"
-#include "support/gui/DialogRecorder.h"
 #include "support/gui/ListAndTree.h"
 #include "support/gui/RunUntilClosed.h"
-#include "ui/Forms.h"
+#include "support/gui/WindowTest.h"
 #include "ui/Guarded.h"
 #include "ui/ResultListModel.h"
 #include "ui/Unit1.h"
@@ -45,9 +42,6 @@ class StartupTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void firstStartCreatesAnEmptyCatalogue();
     void recordsAreListedInIdOrder();
     void anOrgTableOfAnotherShapeIsLeftAlone();
@@ -56,40 +50,19 @@ private slots:
     void aWindowThatCannotBeConstructedEndsStartUp();
     void aFailingHandlerIsReportedAndTheProgramGoesOn();
     void closingTheMainWindowEndsTheRun();
-
-private:
-    std::unique_ptr<QTemporaryDir> m_programFolder;
 };
-
-void StartupTest::init()
-{
-    // The record editor reads its nationality list from the program's folder:
-    // an empty list of our own keeps the build folder out of these tests.
-    m_programFolder = std::make_unique<QTemporaryDir>();
-    QFile list(m_programFolder->filePath(u"diaspor.txt"_s));
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    tarmelon::setProgramFolder(m_programFolder->path());
-}
-
-void StartupTest::cleanup()
-{
-    destroyForms();
-    tarmelon::setProgramFolder({});
-    m_programFolder.reset();
-}
 
 void StartupTest::firstStartCreatesAnEmptyCatalogue()
 {
-    WorkingFolder folder;
-    DialogRecorder dialogs;
-    QVERIFY(createForms());
-    QVERIFY(dialogs.boxes.isEmpty());
+    WindowTest windows;
+    QVERIFY(windows.start());
+    QVERIFY(windows.dialogs.boxes.isEmpty());
     for (QWidget *form : allForms())
         QVERIFY(!form->isVisible());
     QCOMPARE(Form1->resultList()->rowCount(), 0);
     QVERIFY(Form1->Ids.empty());
 
-    CatalogueFile file(folder.filePath(u"database.db"_s));
+    CatalogueFile file(windows.cataloguePath());
     const auto columns = file.rows("select name, type, pk from pragma_table_info('org');");
     QCOMPARE(columns, (std::vector<QStringList>{{u"id"_s, u"INTEGER"_s, u"1"_s},
                                                 {u"name"_s, u"varchar(128)"_s, u"0"_s},
@@ -105,18 +78,16 @@ void StartupTest::firstStartCreatesAnEmptyCatalogue()
 
 void StartupTest::recordsAreListedInIdOrder()
 {
-    WorkingFolder folder;
-    {
-        CatalogueFile file(folder.filePath(u"database.db"_s));
-        file.createOrgTable();
-        file.insert({u"Союз армян"_s, u"Общество"_s, u"Петров"_s, u"Москва"_s, u"ул. Мира, 1"_s, u"армяне"_s});
-        file.insert({u"Центр"_s, std::nullopt, u""_s, u"Казань"_s, std::nullopt, u"татары"_s});
-        file.exec("insert into org(id, name) values(4294967297, 'far key');");
-        file.exec("delete from org where id=1; insert into org(id, name) values(1, 'back again');");
-    }
-    DialogRecorder dialogs;
-    QVERIFY(createForms());
-    QVERIFY(dialogs.boxes.isEmpty());
+    WindowTest windows;
+    windows.writeCatalogue(
+        {
+            {u"Союз армян"_s, u"Общество"_s, u"Петров"_s, u"Москва"_s, u"ул. Мира, 1"_s, u"армяне"_s},
+            {u"Центр"_s, std::nullopt, u""_s, u"Казань"_s, std::nullopt, u"татары"_s},
+        },
+        "insert into org(id, name) values(4294967297, 'far key');"
+        "delete from org where id=1; insert into org(id, name) values(1, 'back again');");
+    QVERIFY(windows.start());
+    QVERIFY(windows.dialogs.boxes.isEmpty());
     QCOMPARE(listedRows(), (QStringList{
                                u"1|back again|||||"_s,
                                u"2|Центр|||Казань||татары"_s,
@@ -126,20 +97,16 @@ void StartupTest::recordsAreListedInIdOrder()
 
 void StartupTest::anOrgTableOfAnotherShapeIsLeftAlone()
 {
-    WorkingFolder folder;
+    WindowTest windows;
     const QByteArray shape = "CREATE TABLE org(id integer primary key, name text, city text)";
-    {
-        CatalogueFile file(folder.filePath(u"database.db"_s));
-        file.exec(shape + ";insert into org values(7, 'Клуб', 'Уфа');");
-    }
-    DialogRecorder dialogs;
-    QVERIFY(createForms());
+    CatalogueFile(windows.cataloguePath()).exec(shape + ";insert into org values(7, 'Клуб', 'Уфа');");
+    QVERIFY(windows.start());
     // The table has no type column: the city's type statement fails.
-    QCOMPARE(dialogs.lines(), QStringList{u"plain|%1|no such column: type"_s.arg(Dialogs::applicationTitle())});
+    QCOMPARE(windows.dialogs.lines(), QStringList{u"plain|%1|no such column: type"_s.arg(Dialogs::applicationTitle())});
     QCOMPARE(ui(Form1).TreeView1->topLevelItemCount(), 1);
     // Columns are taken by position; the ones the row lacks stay empty.
     QCOMPARE(listedRows(), QStringList{u"7|Клуб|Уфа||||"_s});
-    CatalogueFile file(folder.filePath(u"database.db"_s));
+    CatalogueFile file(windows.cataloguePath());
     QCOMPARE(file.rows("select sql from sqlite_master where name='org';"),
              (std::vector<QStringList>{{QString::fromUtf8(shape)}}));
 }
@@ -148,14 +115,15 @@ void StartupTest::aCatalogueThatCannotBeCreated()
 {
     // A working folder that no longer exists: no file can be made in it, even
     // for a user whom file permissions do not bind.
+    WindowTest windows;
     QTemporaryDir gone;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(gone.path());
     QVERIFY(gone.remove());
-    DialogRecorder dialogs;
-    const bool created = createForms();
+    const bool created = windows.start();
     QDir::setCurrent(previous);
     QVERIFY(created);
+    const DialogRecorder &dialogs = windows.dialogs;
     QCOMPARE(dialogs.boxes.size(), 5);
     QCOMPARE(dialogs.boxes[0].kind, Dialogs::Kind::PlainError);
     QCOMPARE(dialogs.boxes[0].text, u"unable to open database file"_s);
@@ -174,14 +142,13 @@ void StartupTest::aCatalogueThatCannotBeCreated()
 
 void StartupTest::windowsAreCreatedInOrderAfterTheStartUp()
 {
-    WorkingFolder folder;
-    DialogRecorder dialogs;
+    WindowTest windows;
     QStringList order;
     bool catalogueOpenBeforeSecondWindow = false;
-    QVERIFY(createForms([&](QWidget *form) {
+    QVERIFY(windows.start([&](QWidget *form) {
         order.append(form->objectName());
         if (order.size() == 2)
-            catalogueOpenBeforeSecondWindow = QFile::exists(folder.filePath(u"database.db"_s));
+            catalogueOpenBeforeSecondWindow = QFile::exists(windows.cataloguePath());
     }));
     QCOMPARE(order, (QStringList{u"TForm1"_s, u"TForm2"_s, u"TForm3"_s, u"TForm4"_s, u"TForm5"_s}));
     QVERIFY(catalogueOpenBeforeSecondWindow);
@@ -192,14 +159,13 @@ void StartupTest::windowsAreCreatedInOrderAfterTheStartUp()
 
 void StartupTest::aWindowThatCannotBeConstructedEndsStartUp()
 {
-    WorkingFolder folder;
-    DialogRecorder dialogs;
-    const bool created = createForms([](QWidget *form) {
+    WindowTest windows;
+    const bool created = windows.start([](QWidget *form) {
         if (form->objectName() == u"TForm3"_s)
             throw std::runtime_error("Нет памяти для окна");
     });
     QVERIFY(!created);
-    QCOMPARE(dialogs.lines(), QStringList{u"report|"_s + Dialogs::applicationTitle() + u"|Нет памяти для окна."_s});
+    QCOMPARE(windows.dialogs.lines(), QStringList{u"report|"_s + Dialogs::applicationTitle() + u"|Нет памяти для окна."_s});
     QVERIFY(Form4 == nullptr && Form5 == nullptr);
     QVERIFY(!Form1->isVisible());
 }
@@ -240,10 +206,9 @@ void StartupTest::aFailingHandlerIsReportedAndTheProgramGoesOn()
 
 void StartupTest::closingTheMainWindowEndsTheRun()
 {
-    WorkingFolder folder;
-    DialogRecorder dialogs;
+    WindowTest windows;
     QApplication::setQuitOnLastWindowClosed(false);
-    QVERIFY(createForms());
+    QVERIFY(windows.start());
     Form1->show();
     Form4->show();
     Form5->show();

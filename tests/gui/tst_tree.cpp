@@ -1,9 +1,9 @@
 // The city and type tree: the one-pass build gives exactly the nodes of the
 // per-city statements, and a click narrows the list to the node's records.
 #include "core/CityTypeGrouping.h"
-#include "support/core/Catalogue.h"
 #include "support/gui/Controls.h"
-#include "support/gui/DialogRecorder.h"
+#include "support/gui/ListAndTree.h"
+#include "support/gui/WindowTest.h"
 #include "ui/ResultListModel.h"
 #include "ui/Unit1.h"
 
@@ -14,30 +14,6 @@
 #include <QToolTip>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The tree as text: a city per line, its types indented under it; every node
-// must be collapsed and unselected, and no node may have a third level.
-QStringList treeLines(const QTreeWidget *tree)
-{
-    QStringList lines;
-    for (int city = 0; city < tree->topLevelItemCount(); ++city) {
-        const QTreeWidgetItem *node = tree->topLevelItem(city);
-        if (node->isExpanded() || node->isSelected())
-            lines.append(u"!expanded or selected"_s);
-        lines.append(node->text(0));
-        for (int type = 0; type < node->childCount(); ++type) {
-            const QTreeWidgetItem *child = node->child(type);
-            if (child->childCount() != 0 || child->isSelected())
-                lines.append(u"!third level or selected"_s);
-            lines.append(u"  "_s + child->text(0));
-        }
-    }
-    return lines;
-}
-
-} // namespace
 
 class TreeTest : public QObject
 {
@@ -65,53 +41,35 @@ private slots:
     void clickInAnEmptyTreeChangesNothing();
 
 private:
-    std::unique_ptr<WorkingFolder> m_folder;
-    std::unique_ptr<DialogRecorder> m_dialogs;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<WindowTest> m_windows;
 
     void exec(const QByteArray &statements);
-    QStringList listed() const;
     QTreeWidgetItem *node(const QString &city, const QString &type = {}) const;
 };
 
 void TreeTest::init()
 {
-    m_folder = std::make_unique<WorkingFolder>();
-    m_dialogs = std::make_unique<DialogRecorder>();
-    m_form = std::make_unique<TForm1>();
-    m_form->FormCreate();
+    m_windows = std::make_unique<WindowTest>();
+    m_windows->writeCatalogue();
+    QVERIFY(m_windows->start());
 }
 
 void TreeTest::cleanup()
 {
-    const QStringList boxes = m_dialogs->lines();
-    m_form.reset();
-    m_dialogs.reset();
-    m_folder.reset();
+    const QStringList boxes = m_windows->dialogs.lines();
+    m_windows.reset();
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
 }
 
 void TreeTest::exec(const QByteArray &statements)
 {
-    CatalogueFile(m_folder->filePath(u"database.db"_s)).exec(statements);
-}
-
-// The listed records as "id|name", with Ids and the list checked in step.
-QStringList TreeTest::listed() const
-{
-    const ResultListModel *model = m_form->resultList();
-    if (static_cast<std::size_t>(model->rowCount()) != m_form->Ids.size())
-        return {u"list and Ids out of step"_s};
-    QStringList rows;
-    for (int row = 0; row < model->rowCount(); ++row)
-        rows.append(QString::number(m_form->Ids[static_cast<std::size_t>(row)]) + u'|' + model->cellText(row, 0));
-    return rows;
+    CatalogueFile(m_windows->cataloguePath()).exec(statements);
 }
 
 QTreeWidgetItem *TreeTest::node(const QString &city, const QString &type) const
 {
-    for (int index = 0; index < ui(m_form.get()).TreeView1->topLevelItemCount(); ++index) {
-        QTreeWidgetItem *cityNode = ui(m_form.get()).TreeView1->topLevelItem(index);
+    for (int index = 0; index < ui(Form1).TreeView1->topLevelItemCount(); ++index) {
+        QTreeWidgetItem *cityNode = ui(Form1).TreeView1->topLevelItem(index);
         if (cityNode->text(0) != city)
             continue;
         if (type.isNull())
@@ -175,12 +133,12 @@ void TreeTest::treeIsAsTheCityStatementsGiveIt()
     QFETCH(QStringList, tree);
     if (!records.isEmpty())
         exec("insert into org(city, type) values" + records + ";");
-    QVERIFY(tarmelon::orgTableHasOwnShape(m_form->Db));
+    QVERIFY(tarmelon::orgTableHasOwnShape(Form1->Db));
 
-    m_form->FillTree();
-    QCOMPARE(treeLines(ui(m_form.get()).TreeView1), tree);
-    m_form->FillTreeByCityStatements();
-    QCOMPARE(treeLines(ui(m_form.get()).TreeView1), tree);
+    Form1->FillTree();
+    QCOMPARE(treeLines(ui(Form1).TreeView1, TreeMarks::States), tree);
+    Form1->FillTreeByCityStatements();
+    QCOMPARE(treeLines(ui(Form1).TreeView1, TreeMarks::States), tree);
 }
 
 void TreeTest::treeAgreesWithTheCityStatementsOnMixedRecords()
@@ -196,11 +154,11 @@ void TreeTest::treeAgreesWithTheCityStatementsOnMixedRecords()
                       + cities[random.bounded(cities.size())] + "," + types[random.bounded(types.size())] + ");";
     }
     exec("begin;" + statements + "commit;");
-    m_form->FillTreeByCityStatements();
-    const QStringList expected = treeLines(ui(m_form.get()).TreeView1);
+    Form1->FillTreeByCityStatements();
+    const QStringList expected = treeLines(ui(Form1).TreeView1, TreeMarks::States);
     QCOMPARE(expected.size(), 10 + 10 * 9 - 9); // the city with a NUL inside asks for "a", which no record has
-    m_form->FillTree();
-    QCOMPARE(treeLines(ui(m_form.get()).TreeView1), expected);
+    Form1->FillTree();
+    QCOMPARE(treeLines(ui(Form1).TreeView1, TreeMarks::States), expected);
 }
 
 void TreeTest::onlyTheProgramsOwnTableIsBuiltInOnePass_data()
@@ -222,17 +180,17 @@ void TreeTest::onlyTheProgramsOwnTableIsBuiltInOnePass()
     QFETCH(bool, own);
     if (!change.isEmpty())
         exec(change);
-    QCOMPARE(tarmelon::orgTableHasOwnShape(m_form->Db), own);
+    QCOMPARE(tarmelon::orgTableHasOwnShape(Form1->Db), own);
 }
 
 void TreeTest::failingTypeStatementsAreEachShown()
 {
     exec("drop table org; create table org(id integer primary key, name, city);"
          "insert into org(name, city) values('a','Уфа'),('b','Казань'),('c','Уфа');");
-    m_form->FillTree();
-    QCOMPARE(treeLines(ui(m_form.get()).TreeView1), (QStringList{u"Уфа"_s, u"Казань"_s}));
-    QCOMPARE(m_dialogs->lines(), QStringList(2, u"plain|%1|no such column: type"_s.arg(Dialogs::applicationTitle())));
-    m_dialogs->clear();
+    Form1->FillTree();
+    QCOMPARE(treeLines(ui(Form1).TreeView1, TreeMarks::States), (QStringList{u"Уфа"_s, u"Казань"_s}));
+    QCOMPARE(m_windows->dialogs.lines(), QStringList(2, u"plain|%1|no such column: type"_s.arg(Dialogs::applicationTitle())));
+    m_windows->dialogs.clear();
 }
 
 void TreeTest::anUnusableConnectionIsShownOnce()
@@ -240,20 +198,20 @@ void TreeTest::anUnusableConnectionIsShownOnce()
     TForm1 unopened; // its connection never opened: the engine refuses everything
     unopened.FillTree();
     QCOMPARE(ui(&unopened).TreeView1->topLevelItemCount(), 0);
-    QCOMPARE(m_dialogs->lines(),
+    QCOMPARE(m_windows->dialogs.lines(),
              QStringList{u"plain|%1|Нет соединения с базой данных: запрос не выполнен."_s.arg(Dialogs::applicationTitle())});
-    m_dialogs->clear();
+    m_windows->dialogs.clear();
 }
 
 void TreeTest::rebuildDropsTheSelection()
 {
     exec("insert into org(city, type) values('Уфа','Клуб'),('Казань','Центр');");
-    m_form->FillTree();
-    ui(m_form.get()).TreeView1->expandAll();
-    ui(m_form.get()).TreeView1->setCurrentItem(node(u"Уфа"_s, u"Клуб"_s));
-    m_form->FillTree();
-    QCOMPARE(treeLines(ui(m_form.get()).TreeView1), (QStringList{u"Уфа"_s, u"  Клуб"_s, u"Казань"_s, u"  Центр"_s}));
-    QVERIFY(ui(m_form.get()).TreeView1->selectedItems().isEmpty());
+    Form1->FillTree();
+    ui(Form1).TreeView1->expandAll();
+    ui(Form1).TreeView1->setCurrentItem(node(u"Уфа"_s, u"Клуб"_s));
+    Form1->FillTree();
+    QCOMPARE(treeLines(ui(Form1).TreeView1, TreeMarks::States), (QStringList{u"Уфа"_s, u"  Клуб"_s, u"Казань"_s, u"  Центр"_s}));
+    QVERIFY(ui(Form1).TreeView1->selectedItems().isEmpty());
 }
 
 void TreeTest::clickListsTheNodesRecords_data()
@@ -279,29 +237,29 @@ void TreeTest::clickListsTheNodesRecords()
     exec("insert into org(name, city, type) values('a','Уфа','Клуб'),('b','Казань','Клуб'),('c','Уфа','Центр'),"
          "('d','Казань',''),('e','Уфа','Клуб'),('f','O''Neil','Дом ''Мир'''),('g',NULL,'Клуб'),"
          "('h','уфа','Клуб'),('i',char(65279)||'Уфа','Клуб');");
-    m_form->FillTree();
+    Form1->FillTree();
     QTreeWidgetItem *clicked = node(city, type);
     QVERIFY(clicked != nullptr);
-    ui(m_form.get()).TreeView1->setCurrentItem(clicked);
-    m_form->TreeView1Click();
-    QCOMPARE(listed(), records);
+    ui(Form1).TreeView1->setCurrentItem(clicked);
+    Form1->TreeView1Click();
+    QCOMPARE(listedNames(Form1), records);
     // A second click empties the list first: the same records, once.
-    m_form->TreeView1Click();
-    QCOMPARE(listed(), records);
-    QCOMPARE(ui(m_form.get()).TreeView1->currentItem(), clicked);
+    Form1->TreeView1Click();
+    QCOMPARE(listedNames(Form1), records);
+    QCOMPARE(ui(Form1).TreeView1->currentItem(), clicked);
     QVERIFY(clicked->isSelected());
 }
 
 void TreeTest::aMouseClickOnANodeNarrowsTheList()
 {
     exec("insert into org(name, city, type) values('a','Уфа','Клуб'),('b','Казань','Клуб');");
-    m_form->FillTree();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QTreeWidget *tree = ui(m_form.get()).TreeView1;
+    Form1->FillTree();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTreeWidget *tree = ui(Form1).TreeView1;
     const QRect place = tree->visualItemRect(node(u"Казань"_s));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
-    QCOMPARE(listed(), QStringList{u"2|b"_s});
+    QCOMPARE(listedNames(Form1), QStringList{u"2|b"_s});
 }
 
 // Qt would clear the selection, and the tree would no longer say what the
@@ -309,37 +267,37 @@ void TreeTest::aMouseClickOnANodeNarrowsTheList()
 void TreeTest::aClickOnBlankSpaceChangesNeitherTreeNorList()
 {
     exec("insert into org(name, city, type) values('a','Уфа','Клуб'),('b','Казань','Клуб');");
-    m_form->FillTree();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QTreeWidget *tree = ui(m_form.get()).TreeView1;
+    Form1->FillTree();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTreeWidget *tree = ui(Form1).TreeView1;
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node(u"Казань"_s)).center());
-    QCOMPARE(listed(), QStringList{u"2|b"_s});
+    QCOMPARE(listedNames(Form1), QStringList{u"2|b"_s});
     const QPoint blank(20, tree->viewport()->height() - 5);
     QVERIFY(!tree->indexAt(blank).isValid());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, blank);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, blank);
     QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>{node(u"Казань"_s)});
     QCOMPARE(tree->currentItem(), node(u"Казань"_s));
-    QCOMPARE(listed(), QStringList{u"2|b"_s});
+    QCOMPARE(listedNames(Form1), QStringList{u"2|b"_s});
     // A press on blank space released over another node is no click on it.
     QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, blank);
     QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node(u"Уфа"_s)).center());
     QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>{node(u"Казань"_s)});
-    QCOMPARE(listed(), QStringList{u"2|b"_s});
+    QCOMPARE(listedNames(Form1), QStringList{u"2|b"_s});
     // Clicks on the nodes still work.
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node(u"Уфа"_s)).center());
-    QCOMPARE(listed(), QStringList{u"1|a"_s});
+    QCOMPARE(listedNames(Form1), QStringList{u"1|a"_s});
 }
 
 void TreeTest::aCutNodeShowsItsWholeTextOnHover()
 {
     const QString longName = u"Национально-культурная автономия армян"_s;
     exec("insert into org(name, city, type) values('a','Уфа','" + longName.toUtf8() + "');");
-    m_form->FillTree();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QTreeWidget *tree = ui(m_form.get()).TreeView1;
+    Form1->FillTree();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTreeWidget *tree = ui(Form1).TreeView1;
     tree->expandAll();
     const auto hover = [tree](QTreeWidgetItem *item) {
         QToolTip::hideText(); // which takes a moment
@@ -358,23 +316,23 @@ void TreeTest::aCutNodeShowsItsWholeTextOnHover()
 void TreeTest::clickWithoutSelectedNodeChangesNothing()
 {
     exec("insert into org(name, city, type) values('a','Уфа','Клуб'),('b','Казань','Клуб');");
-    m_form->FillTree();
-    m_form->ClearResults();
-    m_form->ExecSql("select * from org where name='b';", 0);
-    m_form->TreeView1Click();
-    QCOMPARE(listed(), QStringList{u"2|b"_s});
+    Form1->FillTree();
+    Form1->ClearResults();
+    Form1->ExecSql("select * from org where name='b';", 0);
+    Form1->TreeView1Click();
+    QCOMPARE(listedNames(Form1), QStringList{u"2|b"_s});
 }
 
 void TreeTest::clickInAnEmptyTreeChangesNothing()
 {
     exec("insert into org(name) values('a');");
-    m_form->ClearResults();
-    m_form->ExecSql("select * from org;", 0);
+    Form1->ClearResults();
+    Form1->ExecSql("select * from org;", 0);
     exec("delete from org;");
-    m_form->FillTree();
-    QCOMPARE(ui(m_form.get()).TreeView1->topLevelItemCount(), 0);
-    m_form->TreeView1Click();
-    QCOMPARE(listed(), QStringList{u"1|a"_s});
+    Form1->FillTree();
+    QCOMPARE(ui(Form1).TreeView1->topLevelItemCount(), 0);
+    Form1->TreeView1Click();
+    QCOMPARE(listedNames(Form1), QStringList{u"1|a"_s});
 }
 
 QTEST_MAIN(TreeTest)

@@ -92,7 +92,7 @@ void WindowTest::removeProgramList() const
     removeList(m_program.path());
 }
 
-bool WindowTest::start()
+bool WindowTest::start(const std::function<void(QWidget *)> &afterConstruction)
 {
-    return createForms();
+    return createForms(afterConstruction);
 }

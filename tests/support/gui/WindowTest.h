@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <vector>
 
 // What a window test stands on, set up as the program meets it and undone when
@@ -44,8 +45,9 @@ public:
     void removeProgramList() const;
 
     // Makes the windows as the program's start does; false when a window
-    // could not be constructed.
-    bool start();
+    // could not be constructed. afterConstruction, when given, sees each
+    // window as soon as it exists, before its creation handler runs.
+    bool start(const std::function<void(QWidget *)> &afterConstruction = {});
 
     DialogRecorder dialogs;
 
