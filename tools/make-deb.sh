@@ -5,9 +5,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/tools/ensure-packages.sh"
 ensure_packages "${tarmelon_build_packages[@]}" "${tarmelon_package_packages[@]}"
 
-build="$top/build/release"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DTARMELON_BUILD_TESTS=OFF -DTARMELON_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j2
-cpack --config "$build/CPackConfig.cmake" -B "$top/build/package" >/dev/null
+# cmake and cpack read the presets (CMakePresets.json) from the current folder.
+cd "$top"
+cmake --preset release >/dev/null
+cmake --build --preset release
+cpack --preset package >/dev/null
 ls "$top"/build/package/tarmelon_*.deb

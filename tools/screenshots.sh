@@ -7,11 +7,11 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/tools/ensure-packages.sh"
 ensure_packages "${tarmelon_build_packages[@]}" xvfb xauth
 
-build="$top/build/test"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target tarmelon_screenshots tarmelon_data -j2
-
 output=$(realpath -m "${1:-$top/docs/screenshots}")
+# cmake reads the presets (CMakePresets.json) from the current folder.
+(cd "$top" && cmake --preset test-fast >/dev/null &&
+              cmake --build --preset test-fast --target tarmelon_screenshots tarmelon_data)
+build="$top/build/test"
 mkdir -p "$output"
 catalogue=$(mktemp -d)
 trap 'rm -rf "$catalogue"' EXIT
