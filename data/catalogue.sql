@@ -4,7 +4,9 @@
 -- The build turns this file into database.db with the sqlite3 program.
 begin;
 
--- The program's own table statement, word for word.
+-- The program's own table statement, word for word (src/core/OrgTable.h).
+-- Kept apart on purpose, as plain SQL: tests/data/tst_delivered checks the
+-- two agree, and the tree's one pass is taken only for this exact table.
 create table if not exists org(`id` integer primary key autoincrement, `name` varchar(128), `type` varchar(128), `director` varchar(128), `city` varchar(128), `address` varchar(128), `etn` varchar(128));
 
 -- The reference lists, which the program expects and never creates.

@@ -43,8 +43,9 @@ private:
 
 } // namespace
 
-void setUpToolWindow(QWidget *window, QPoint position, QSize clientSize)
+void setUpToolWindow(QWidget *window, QPoint position)
 {
+    const QSize clientSize = window->size(); // as the form has it
     window->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
                            | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setFont(interfaceFont());

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int ClientWidth = 1015;
-constexpr int ClientHeight = 505; // below the menu bar
 constexpr int ToolBarHeight = 41;
 constexpr QSize ToolButtonSize{77, 36};
 constexpr int TreeWidth = 225;
@@ -18,6 +16,9 @@ constexpr int StatusBarHeight = 19;
 
 void TForm1::setUpLayout()
 {
+    // The form gives the client area below the menu bar.
+    const QSize client = size();
+
     // The buttons stand side by side from the left edge, each its own size;
     // a hidden button has no widget shown and takes no room.
     ui->ToolBar1->setFixedHeight(ToolBarHeight);
@@ -42,8 +43,8 @@ void TForm1::setUpLayout()
     // The tree keeps its width when the window is resized; the list takes the rest.
     ui->Splitter1->setStretchFactor(0, 0);
     ui->Splitter1->setStretchFactor(1, 1);
-    ui->Splitter1->setSizes({TreeWidth, ClientWidth - TreeWidth - ui->Splitter1->handleWidth()});
+    ui->Splitter1->setSizes({TreeWidth, client.width() - TreeWidth - ui->Splitter1->handleWidth()});
 
-    resize(ClientWidth, ClientHeight + ui->MainMenu1->sizeHint().height());
+    resize(client.width(), client.height() + ui->MainMenu1->sizeHint().height());
     move(192, 124);
 }

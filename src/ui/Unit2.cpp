@@ -58,7 +58,10 @@ TForm2::TForm2(QWidget *parent)
     , ui(std::make_unique<Ui::TForm2>())
 {
     ui->setupUi(this);
-    setUpToolWindow(this, {596, 233}, {442, BrowsingHeight});
+    // The form is drawn at the editing height; browsing shows its upper part.
+    m_editingHeight = height();
+    m_browsingHeight = property("browsingHeight").toInt();
+    setUpToolWindow(this, {596, 233});
     ui->Label1->adjustSize();
 
     QHeaderView *header = ui->ListView1->horizontalHeader();
@@ -83,7 +86,7 @@ TForm2::~TForm2() = default;
 
 void TForm2::setEditing(bool editing)
 {
-    setFixedHeight(editing ? EditingHeight : BrowsingHeight);
+    setFixedHeight(editing ? m_editingHeight : m_browsingHeight);
     // Below the browsing height the group is out of sight; hidden, it is also
     // out of reach of the keyboard.
     ui->GroupBox2->setVisible(editing);

@@ -23,9 +23,6 @@ class TForm2 : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int BrowsingHeight = 190;
-    static constexpr int EditingHeight = 274; // shows the editing group below the buttons
-
     explicit TForm2(QWidget *parent = nullptr);
     ~TForm2() override;
 
@@ -64,6 +61,8 @@ private:
     void loadList();
     int selectedRow() const;
 
+    int m_browsingHeight = 0; // the list and its buttons
+    int m_editingHeight = 0;  // the editing group below them too
     std::optional<tarmelon::RecordId> m_renameId; // the entry whose name is being edited
     std::optional<ReadableList> m_readableList; // goes before the list does
 };

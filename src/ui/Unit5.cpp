@@ -13,7 +13,7 @@ TForm5::TForm5(QWidget *parent)
     , ui(std::make_unique<Ui::TForm5>())
 {
     ui->setupUi(this);
-    setUpToolWindow(this, {456, 199}, {278, 125});
+    setUpToolWindow(this, {456, 199});
     ui->Label1->setFont(informalFont());
     ui->Label2->setFont(informalFont());
     connectGuarded(ui->Button1, &QPushButton::clicked, this, &TForm5::Button1Click);

@@ -1,6 +1,7 @@
 // The connection: opening, running texts of statements, failures, literals.
 #include "core/Database.h"
 #include "core/SqlLiteral.h"
+#include "core/StatementTexts.h"
 #include "support/core/Catalogue.h"
 
 #include <QTest>
@@ -24,10 +25,7 @@ struct Rows
     }
 };
 
-const QByteArray orgTable =
-    "create table if not exists org(`id` integer primary key autoincrement, `name` varchar(128), "
-    "`type` varchar(128), `director` varchar(128), `city` varchar(128), `address` varchar(128), "
-    "`etn` varchar(128))";
+const QByteArray orgTable = tarmelon::statements::createOrgTable();
 
 } // namespace
 

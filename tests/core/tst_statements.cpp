@@ -30,6 +30,7 @@ void StatementsTest::texts_data()
     const st::RecordTexts quoted{u"O'Brien"_s, u"'"_s, u"''"_s, u"'); drop table org; --"_s, u""_s, QString()};
     const qint64 largest = std::numeric_limits<qint64>::max();
 
+    // Written out, not taken from src/core/OrgTable.h: this is the yardstick.
     row("table", st::createOrgTable(),
         "create table if not exists org(`id` integer primary key autoincrement, `name` varchar(128), "
         "`type` varchar(128), `director` varchar(128), `city` varchar(128), `address` varchar(128), "

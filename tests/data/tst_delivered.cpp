@@ -110,7 +110,9 @@ void DeliveredTest::listLinesAreClean()
 void DeliveredTest::catalogueHasTheProgramsTable()
 {
     CatalogueFile catalogue(QString::fromUtf8(DELIVERED_CATALOGUE));
-    // The engine keeps a table statement without its "if not exists".
+    // The engine keeps a table statement without its "if not exists". Written
+    // out here, not taken from the program: this test is the yardstick that
+    // the delivered file and the program's statement agree.
     const QString expected =
         u"CREATE TABLE org(`id` integer primary key autoincrement, `name` varchar(128), `type` varchar(128), "
         "`director` varchar(128), `city` varchar(128), `address` varchar(128), `etn` varchar(128))"_s;

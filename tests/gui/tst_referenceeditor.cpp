@@ -40,14 +40,14 @@ QStringList entries()
 
 bool browsing()
 {
-    return Form2->height() == TForm2::BrowsingHeight && !ui(Form2).GroupBox2->isVisible()
+    return Form2->height() == 190 && !ui(Form2).GroupBox2->isVisible()
         && ui(Form2).ListView1->isEnabled() && ui(Form2).SpeedButton1->isEnabled() && ui(Form2).SpeedButton2->isEnabled()
         && ui(Form2).SpeedButton3->isEnabled();
 }
 
 bool editing()
 {
-    return Form2->height() == TForm2::EditingHeight && ui(Form2).GroupBox2->isVisible()
+    return Form2->height() == 274 && ui(Form2).GroupBox2->isVisible()
         && !ui(Form2).ListView1->isEnabled() && !ui(Form2).SpeedButton1->isEnabled() && !ui(Form2).SpeedButton2->isEnabled()
         && !ui(Form2).SpeedButton3->isEnabled();
 }

@@ -123,6 +123,8 @@ def make_fixture():
             nationalities.write("\r\n".join(NATIONALITIES).encode("cp1251"))
     db = sqlite3.connect(os.path.join(data_folder, "database.db"))
     db.executescript(
+        # The program's own table statement (src/core/OrgTable.h), so that the tree
+        # is built the way it is for the program's own catalogue.
         "create table org(`id` integer primary key autoincrement, `name` varchar(128),"
         " `type` varchar(128), `director` varchar(128), `city` varchar(128),"
         " `address` varchar(128), `etn` varchar(128));"
