@@ -26,6 +26,8 @@ import threading
 import time
 import warnings
 
+from private_desktop import end_with_this_script, start_accessibility_bus, start_x_server
+
 PROGRAM = sys.argv[1]
 WORK = None  # the test's temporary folder
 
@@ -55,56 +57,6 @@ def check(condition, text):
 
 
 # -- the X server, the accessibility bus and the program ------------------------
-
-def end_with_this_script():
-    """Run in each child before it starts: it is ended when this script dies,
-    even by a signal that leaves no time to clean up (a test timeout)."""
-    import ctypes
-    import signal
-    ctypes.CDLL(None).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
-
-
-def start_x_server():
-    reader, writer = os.pipe()
-    # -noreset: by default the server resets when its last client goes, and a
-    # client that leaves early (the accessibility bus launcher) would make the
-    # program's connection fall into that reset.
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(writer), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-        pass_fds=[writer], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-        preexec_fn=end_with_this_script)
-    os.close(writer)
-    with os.fdopen(reader) as pipe:
-        display = pipe.readline().strip()
-    if not display:
-        sys.exit("Xvfb did not start")
-    os.environ["DISPLAY"] = ":" + display
-    # Only the bus this test starts, never one of the surrounding session.
-    os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-    return server
-
-
-def start_accessibility_bus():
-    for folder in ("/usr/libexec", "/usr/lib/at-spi2-core"):
-        launcher = os.path.join(folder, "at-spi-bus-launcher")
-        if os.path.exists(launcher):
-            break
-    else:
-        sys.exit("at-spi-bus-launcher not found")
-    bus = subprocess.Popen([launcher, "--launch-immediately"],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=end_with_this_script)
-    # Asked before it owns its name, the session bus would start a launcher of
-    # its own, without this display; so wait until ours has it.
-    for _ in range(100):
-        done = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                               "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-                               "string:org.a11y.Bus"],
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        if "boolean true" in done.stdout:
-            return bus
-        time.sleep(0.1)
-    sys.exit("the accessibility bus did not start")
-
 
 def make_fixture():
     """A small catalogue and the nationality list, in the working folder and
