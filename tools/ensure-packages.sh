@@ -1,5 +1,6 @@
-# Sourced by ./run, ./test and ./bench: installs the Debian packages the build and
-# the tests need, or says the one line that would, when not run as root.
+# Sourced by ./run, ./test, bench/run, fuzz/run-all and the scripts in tools/:
+# installs the Debian packages the build and the tests need, or says the one
+# line that would, when not run as root.
 # Usage: ensure_packages package...
 
 tarmelon_build_packages=(
