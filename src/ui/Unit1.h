@@ -82,7 +82,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::TForm1> ui; // the controls of the form, this window's own
     static int OrgRowCallback(void *form, int columnCount, char **values, char **names);
     // Rows of the per-city statements: one city node, one type node.
     struct CityWalk;
@@ -93,6 +92,7 @@ private:
     void setUpLayout();
     void connectHandlers();
 
+    std::unique_ptr<Ui::TForm1> ui; // the controls of the form, this window's own
     ResultListModel *m_resultList = nullptr;
     std::optional<ReadableList> m_readableList; // goes before the list does
     std::optional<ReadableTree> m_readableTree; // and this before the tree

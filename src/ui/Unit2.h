@@ -55,12 +55,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::TForm2> ui; // the controls of the form, this window's own
     tarmelon::statements::ReferenceList list() const; // the list of RefKind
     void setEditing(bool editing);
     void loadList();
     int selectedRow() const;
 
+    std::unique_ptr<Ui::TForm2> ui; // the controls of the form, this window's own
     int m_browsingHeight = 0; // the list and its buttons
     int m_editingHeight = 0;  // the editing group below them too
     std::optional<tarmelon::RecordId> m_renameId; // the entry whose name is being edited

@@ -39,10 +39,10 @@ public:
     quint8 AddMode = 0; // 1: OK inserts; 0: OK updates the record given by the Edit command
 
 private:
-    std::unique_ptr<Ui::TForm3> ui; // the controls of the form, this window's own
     void setCaption(const QString &caption);
     QString nationalityToStore() const;
 
+    std::unique_ptr<Ui::TForm3> ui; // the controls of the form, this window's own
     std::optional<tarmelon::RecordId> m_recordId; // from Ids, by the Edit command
     QString m_recordEtn;
     bool m_etnPicked = false; // the person chose an item since the Edit command
