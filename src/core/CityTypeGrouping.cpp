@@ -2,12 +2,12 @@
 
 #include "core/DbText.h"
 #include "core/OrgTable.h"
+#include "core/Statement.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,12 +24,6 @@ bool isOwnOrgTable(std::string_view storedDefinition)
            && storedDefinition.substr(orgTableStoredOpening.size()) == orgTableColumns;
 }
 
-struct StatementDeleter
-{
-    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
 Database::Result failure(sqlite3 *db, int code)
 {
     const char *message = db != nullptr ? sqlite3_errmsg(db) : nullptr;
@@ -38,16 +32,12 @@ Database::Result failure(sqlite3 *db, int code)
 
 // A stored value as DISTINCT tells values apart: its storage class and all its
 // bytes, a NUL inside included (the text a row callback sees stops there).
-void identityOf(sqlite3_stmt *statement, int column, std::string &identity)
+void identityOf(const Statement &statement, int column, std::string &identity)
 {
-    const int storageClass = sqlite3_column_type(statement, column);
+    const int storageClass = statement.columnType(column);
     identity.assign(1, static_cast<char>('0' + storageClass));
-    if (storageClass == SQLITE_NULL)
-        return;
-    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-    const int length = sqlite3_column_bytes(statement, column);
-    if (bytes != nullptr)
-        identity.append(bytes, static_cast<std::size_t>(length));
+    if (storageClass != SQLITE_NULL)
+        identity.append(statement.columnText(column));
 }
 
 template<typename Value>
@@ -101,45 +91,33 @@ private:
     std::size_t m_count = 0;
 };
 
-QString shownText(sqlite3_stmt *statement, int column)
+// The value as the per-city statements' row callbacks see it: up to a NUL.
+QString shownText(const Statement &statement, int column)
 {
-    return textFromDb(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)));
+    return textFromDb(statement.columnText(column).data());
 }
 
 } // namespace
 
 bool orgTableHasOwnShape(Database &db)
 {
-    sqlite3_stmt *raw = nullptr;
-    const char *query =
-        "select (select count(*) from sqlite_master where tbl_name='org' collate nocase),"
-        " (select sql from sqlite_master where type='table' and name='org' collate nocase),"
-        " (select encoding from pragma_encoding);";
-    if (sqlite3_prepare_v2(db.handle(), query, -1, &raw, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(raw);
+    Statement statement(
+        db, "select (select count(*) from sqlite_master where tbl_name='org' collate nocase),"
+            " (select sql from sqlite_master where type='table' and name='org' collate nocase),"
+            " (select encoding from pragma_encoding);");
+    if (statement.prepareCode() != SQLITE_OK || statement.step() != SQLITE_ROW)
         return false;
-    }
-    const Statement statement(raw);
-    if (sqlite3_step(raw) != SQLITE_ROW)
-        return false;
-    const auto text = [raw](int column) {
-        const auto *value = reinterpret_cast<const char *>(sqlite3_column_text(raw, column));
-        return std::string_view(value != nullptr ? value : "");
-    };
     // One object only: the table itself, no index or trigger on it.
-    return sqlite3_column_int(raw, 0) == 1 && isOwnOrgTable(text(1)) && text(2) == "UTF-8";
+    return statement.columnInt64(0) == 1 && isOwnOrgTable(statement.columnText(1))
+           && statement.columnText(2) == "UTF-8";
 }
 
 Database::Result groupCitiesAndTypes(Database &db, CityTypeTree &tree)
 {
     tree = {};
-    sqlite3_stmt *raw = nullptr;
-    int code = sqlite3_prepare_v2(db.handle(), "select city, type from org;", -1, &raw, nullptr);
-    if (code != SQLITE_OK) {
-        sqlite3_finalize(raw);
-        return failure(db.handle(), code);
-    }
-    const Statement statement(raw);
+    Statement statement(db, "select city, type from org;");
+    if (statement.prepareCode() != SQLITE_OK)
+        return failure(db.handle(), statement.prepareCode());
 
     // A group holds the rows whose city is one text: their distinct types in
     // order of appearance, as numbers of distinct stored types. A row costs
@@ -155,11 +133,12 @@ Database::Result groupCitiesAndTypes(Database &db, CityTypeTree &tree)
 
     std::string city;
     std::string type;
-    while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
-        identityOf(raw, 0, city);
+    int code = SQLITE_OK;
+    while ((code = statement.step()) == SQLITE_ROW) {
+        identityOf(statement, 0, city);
         auto found = cityGroup.find(city);
         if (found == cityGroup.end()) {
-            tree.cities.push_back({shownText(raw, 0), -1});
+            tree.cities.push_back({shownText(statement, 0), -1});
             int group = -1;
             // The storage class as read before the value was taken as text.
             if (city.front() == '0' + SQLITE_TEXT) {
@@ -174,10 +153,10 @@ Database::Result groupCitiesAndTypes(Database &db, CityTypeTree &tree)
         const int group = found->second;
         if (group < 0)
             continue;
-        identityOf(raw, 1, type);
+        identityOf(statement, 1, type);
         const auto [number, newType] = typeNumber.try_emplace(type, static_cast<int>(tree.types.size()));
         if (newType)
-            tree.types.push_back(shownText(raw, 1));
+            tree.types.push_back(shownText(statement, 1));
         if (seenInGroup.insert(static_cast<std::uint64_t>(group) << 32 | static_cast<std::uint32_t>(number->second)))
             groupTypes[static_cast<std::size_t>(group)].push_back(number->second);
     }
