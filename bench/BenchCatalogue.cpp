@@ -1,5 +1,7 @@
 #include "BenchCatalogue.h"
 
+#include "core/Statement.h"
+
 #include <sqlite3.h>
 
 #include <array>
@@ -32,6 +34,33 @@ void check(int code, sqlite3 *db)
     }
 }
 
+// The records of the shape, the same ones on every run.
+void insertRecords(sqlite3 *db, const CatalogueShape &shape)
+{
+    tarmelon::Statement insert(db, "insert into org(name,type,director,city,address,etn) values(?,?,?,?,?,?)");
+    check(insert.prepareCode(), db);
+    std::mt19937 random(20261212);
+    for (int i = 0; i < shape.records; ++i) {
+        const int city = static_cast<int>(random() % static_cast<unsigned>(shape.cities));
+        const int type = static_cast<int>(random() % static_cast<unsigned>(shape.typesPerCity));
+        const char *nationality = nationalities[random() % nationalities.size()];
+        const std::string kind = kinds[static_cast<std::size_t>(type) % kinds.size()];
+        const std::string values[6] = {
+            "Региональная организация «" + std::string(nationality) + " — дружба» №" + std::to_string(i),
+            kind + " (вид " + std::to_string(type) + ")",
+            std::string(surnames[random() % surnames.size()]) + " Арсен Владимирович",
+            "Город-" + std::to_string(city),
+            "ул. " + std::string(streets[random() % streets.size()]) + ", д. " + std::to_string(1 + random() % 200)
+                + ", оф. " + std::to_string(1 + random() % 90),
+            nationality,
+        };
+        for (int k = 0; k < 6; ++k)
+            check(insert.bindText(k + 1, values[k]), db);
+        check(insert.step(), db);
+        insert.reset();
+    }
+}
+
 } // namespace
 
 std::string ensureCatalogue(const std::string &folder, const CatalogueShape &shape)
@@ -54,31 +83,7 @@ std::string ensureCatalogue(const std::string &folder, const CatalogueShape &sha
                        "begin;",
                        nullptr, nullptr, nullptr),
           db);
-    sqlite3_stmt *insert = nullptr;
-    check(sqlite3_prepare_v2(db, "insert into org(name,type,director,city,address,etn) values(?,?,?,?,?,?)", -1,
-                             &insert, nullptr),
-          db);
-    std::mt19937 random(20261212);
-    for (int i = 0; i < shape.records; ++i) {
-        const int city = static_cast<int>(random() % static_cast<unsigned>(shape.cities));
-        const int type = static_cast<int>(random() % static_cast<unsigned>(shape.typesPerCity));
-        const char *nationality = nationalities[random() % nationalities.size()];
-        const std::string kind = kinds[static_cast<std::size_t>(type) % kinds.size()];
-        const std::string values[6] = {
-            "Региональная организация «" + std::string(nationality) + " — дружба» №" + std::to_string(i),
-            kind + " (вид " + std::to_string(type) + ")",
-            std::string(surnames[random() % surnames.size()]) + " Арсен Владимирович",
-            "Город-" + std::to_string(city),
-            "ул. " + std::string(streets[random() % streets.size()]) + ", д. " + std::to_string(1 + random() % 200)
-                + ", оф. " + std::to_string(1 + random() % 90),
-            nationality,
-        };
-        for (int k = 0; k < 6; ++k)
-            sqlite3_bind_text(insert, k + 1, values[k].data(), static_cast<int>(values[k].size()), SQLITE_TRANSIENT);
-        check(sqlite3_step(insert), db);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
+    insertRecords(db, shape);
     check(sqlite3_exec(db, "commit;", nullptr, nullptr, nullptr), db);
     sqlite3_close(db);
     std::filesystem::rename(partial, file);

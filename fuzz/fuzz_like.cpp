@@ -4,9 +4,12 @@
 // at most of е, ё and Ё (which ours takes for one letter, the engine for three).
 // There the two must agree on every value and pattern, through SQL (a connection
 // with our function against one without it) and through the matcher alone.
+#include "core/Database.h"
+#include "core/Statement.h"
 #include "core/UnicodeLike.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <sqlite3.h>
 
@@ -14,6 +17,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -34,30 +41,35 @@ int lettersE(const QByteArray &text)
     return count;
 }
 
+std::string_view viewOf(const QByteArray &bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
 struct Connection
 {
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *like = nullptr;
+    tarmelon::Database db;
+    std::optional<tarmelon::Statement> like; // value LIKE pattern
 
     explicit Connection(bool ours)
     {
-        if (sqlite3_open(":memory:", &db) != SQLITE_OK)
+        if (!db.open(u":memory:"_s).ok())
             std::abort();
         if (ours && tarmelon::registerUnicodeLike(db) != SQLITE_OK)
             std::abort();
-        // value LIKE pattern
-        if (sqlite3_prepare_v2(db, "select ?1 like ?2;", -1, &like, nullptr) != SQLITE_OK)
+        like.emplace(db, "select ?1 like ?2;");
+        if (like->prepareCode() != SQLITE_OK)
             std::abort();
     }
 
     int matches(const QByteArray &value, const QByteArray &pattern)
     {
-        sqlite3_reset(like);
-        sqlite3_bind_text(like, 1, value.constData(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(like, 2, pattern.constData(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(like) != SQLITE_ROW)
+        like->reset();
+        if (like->bindText(1, viewOf(value)) != SQLITE_OK || like->bindText(2, viewOf(pattern)) != SQLITE_OK)
             std::abort();
-        return sqlite3_column_int(like, 0);
+        if (like->step() != SQLITE_ROW)
+            std::abort();
+        return static_cast<int>(like->columnInt64(0));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/DbText.h"
 #include "core/SqlLiteral.h"
+#include "core/Statement.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -75,18 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray statement = "select " + tarmelon::sqlLiteral(value) + ";";
 
     // The whole text is one statement: nothing is left after the first.
-    sqlite3_stmt *prepared = nullptr;
-    const char *tail = nullptr;
-    if (sqlite3_prepare_v2(connection().handle(), statement.constData(),
-                           static_cast<int>(statement.size()) + 1, &prepared, &tail) != SQLITE_OK)
-        fail("the statement does not compile", statement);
-    const bool oneStatement = tail == statement.constData() + statement.size();
-    const int columns = sqlite3_column_count(prepared);
-    sqlite3_finalize(prepared);
-    if (!oneStatement)
-        fail("the literal let a second statement in", statement);
-    if (columns != 1)
-        fail("the select has more than one column", statement);
+    {
+        const tarmelon::Statement prepared(
+            connection(), std::string_view(statement.constData(), static_cast<std::size_t>(statement.size())));
+        if (prepared.prepareCode() != SQLITE_OK || prepared.isEmpty())
+            fail("the statement does not compile", statement);
+        if (!prepared.tail().empty())
+            fail("the literal let a second statement in", statement);
+        if (prepared.columnCount() != 1)
+            fail("the select has more than one column", statement);
+    }
 
     // And through the runner, as the program runs it: one row, the value itself.
     Rows rows;
