@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace tarmelon {
@@ -28,6 +30,9 @@ Database::~Database()
 
 Database::Result Database::open(const QString &fileName)
 {
+    // The engine would otherwise hand out a second handle and the first, with
+    // its locks, would live until the process ends.
+    sqlite3_close_v2(std::exchange(m_db, nullptr));
     const int code = sqlite3_open_v2(fileName.toUtf8().constData(), &m_db,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code == SQLITE_OK)

@@ -31,6 +31,8 @@ public:
 
     // Opens or creates the file for reading and writing. A failed open still
     // leaves a connection behind, one that the engine refuses to run anything on.
+    // An open on an object that holds a connection, failed or not, first closes
+    // that one: its locks go and an open transaction is rolled back.
     Result open(const QString &fileName);
 
     // Runs every statement of the text in order and stops at the first failure.

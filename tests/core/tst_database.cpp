@@ -36,6 +36,8 @@ class DatabaseTest : public QObject
 private slots:
     void openCreatesTheFile();
     void openFailsWhereNoFileCanBeMade();
+    void openAgainClosesTheFirstConnection_data();
+    void openAgainClosesTheFirstConnection();
     void emptyTextRunsNothing();
     void secondStatementFailingKeepsTheFirst();
     void deletedIdsAreNeverReused();
@@ -66,6 +68,40 @@ void DatabaseTest::openFailsWhereNoFileCanBeMade()
     QVERIFY(!refused.ok());
     QVERIFY(!refused.errorText.isEmpty());
     QVERIFY(rows.rows.empty());
+}
+
+void DatabaseTest::openAgainClosesTheFirstConnection_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::newRow("open, amid a transaction") << u"first.db"_s;
+    // Only the sanitizer build sees this one: the handle would leak.
+    QTest::newRow("left behind by a failed open") << u"no such folder/first.db"_s;
+}
+
+void DatabaseTest::openAgainClosesTheFirstConnection()
+{
+    QFETCH(QString, first);
+    WorkingFolder folder;
+    Database db;
+    const bool firstOpened = db.open(first).ok();
+    if (firstOpened)
+        QVERIFY(db.exec("create table t(v); begin exclusive; insert into t values(1);", nullptr, nullptr).ok());
+    QVERIFY(db.open(u"second.db"_s).ok());
+    QVERIFY(db.exec("create table u(v); insert into u values('second');", nullptr, nullptr).ok());
+    Rows rows;
+    QVERIFY(db.exec("select v from u;", &Rows::collect, &rows).ok());
+    QCOMPARE(rows.rows, (std::vector<QStringList>{{u"second"_s}}));
+
+    if (firstOpened) {
+        // Had the first connection lived on, its lock would refuse this at once.
+        Database other;
+        QVERIFY(other.open(first).ok());
+        const Database::Result written = other.exec("insert into t values(2);", nullptr, nullptr);
+        QCOMPARE(written.errorText, QString());
+        rows.rows.clear();
+        QVERIFY(other.exec("select v from t;", &Rows::collect, &rows).ok());
+        QCOMPARE(rows.rows, (std::vector<QStringList>{{u"2"_s}}));
+    }
 }
 
 void DatabaseTest::emptyTextRunsNothing()
