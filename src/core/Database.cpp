@@ -44,7 +44,14 @@ Database::Result Database::open(const QString &fileName)
 Database::Result Database::exec(const QByteArray &statements, RowCallback callback, void *argument)
 {
     char *message = nullptr;
+    m_rowFailure = nullptr;
     const int code = sqlite3_exec(m_db, statements.constData(), callback, argument, &message);
+    if (m_rowFailure) {
+        // The engine has stopped at the failed row and says only "query
+        // aborted"; the failure itself tells the caller what went wrong.
+        sqlite3_free(message);
+        std::rethrow_exception(std::exchange(m_rowFailure, nullptr));
+    }
     if (code == SQLITE_OK)
         return {};
     Result result{code, message != nullptr ? QString::fromUtf8(message) : textWithoutEngineMessage(code)};

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <exception>
+#include <type_traits>
+#include <utility>
+
 struct sqlite3;
 
 namespace tarmelon {
@@ -36,12 +40,36 @@ public:
     Result open(const QString &fileName);
 
     // Runs every statement of the text in order and stops at the first failure.
+    // A row callback that does its work through runRow() may fail with an
+    // exception: the engine is stopped at that row, no later row or statement
+    // runs, and exec throws that same exception once the engine has returned.
     Result exec(const QByteArray &statements, RowCallback callback, void *argument);
+
+    // For a row callback of this connection's exec: runs the row's work, which
+    // returns nothing or the callback's result. An exception must never unwind
+    // through the engine's C frames, so it is kept here for exec to throw, and
+    // the engine is told to stop.
+    template<typename Work>
+    int runRow(Work &&work) noexcept
+    {
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<Work>>) {
+                std::forward<Work>(work)();
+                return 0;
+            } else {
+                return std::forward<Work>(work)();
+            }
+        } catch (...) {
+            m_rowFailure = std::current_exception();
+            return 1;
+        }
+    }
 
     sqlite3 *handle() const { return m_db; }
 
 private:
     sqlite3 *m_db = nullptr;
+    std::exception_ptr m_rowFailure; // kept by runRow until exec throws it
 };
 
 } // namespace tarmelon

@@ -6,6 +6,12 @@
 
 #include <QTest>
 
+#include <sqlite3.h>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
 using tarmelon::Database;
 
@@ -25,6 +31,53 @@ struct Rows
     }
 };
 
+// Rows of the first column, with a failure injected at one row: an exception
+// thrown from the row's work, or a plain request to stop.
+struct FailingRows
+{
+    explicit FailingRows(Database &connection, int row = -1, const QByteArray &kind = {})
+        : db(&connection), failAt(row), failure(kind)
+    {
+    }
+
+    Database *db;
+    int failAt; // the row, counted from 0; -1: none
+    QByteArray failure;
+    int calls = 0;
+    QByteArrayList values;
+
+    static int collect(void *self, int, char **values, char **)
+    {
+        auto *rows = static_cast<FailingRows *>(self);
+        return rows->db->runRow([rows, values] {
+            if (rows->calls++ == rows->failAt) {
+                if (rows->failure == "bad_alloc")
+                    throw std::bad_alloc();
+                if (rows->failure == "runtime_error")
+                    throw std::runtime_error("cell too large");
+                return 1;
+            }
+            rows->values.append(values[0]);
+            return 0;
+        });
+    }
+};
+
+// What an exec threw, as the caller's guard would tell it.
+QByteArray thrownBy(const std::function<void()> &run)
+{
+    try {
+        run();
+    } catch (const std::bad_alloc &) {
+        return "bad_alloc";
+    } catch (const std::runtime_error &failure) {
+        return "runtime_error: " + QByteArray(failure.what());
+    } catch (...) {
+        return "something else";
+    }
+    return {};
+}
+
 const QByteArray orgTable = tarmelon::statements::createOrgTable();
 
 } // namespace
@@ -43,6 +96,8 @@ private slots:
     void deletedIdsAreNeverReused();
     void hostileValuesRoundTrip_data();
     void hostileValuesRoundTrip();
+    void failingRowStopsTheText_data();
+    void failingRowStopsTheText();
 };
 
 void DatabaseTest::openCreatesTheFile()
@@ -174,6 +229,60 @@ void DatabaseTest::hostileValuesRoundTrip()
     rows.rows.clear();
     QVERIFY(db.exec("select count(*) from org;", &Rows::collect, &rows).ok());
     QCOMPARE(rows.rows, (std::vector<QStringList>{{u"1"_s}}));
+}
+
+void DatabaseTest::failingRowStopsTheText_data()
+{
+    QTest::addColumn<int>("failAt");
+    QTest::addColumn<QByteArray>("failure");
+    QTest::addColumn<QByteArray>("thrown");
+    QTest::newRow("allocation failure, first row") << 0 << QByteArray("bad_alloc") << QByteArray("bad_alloc");
+    QTest::newRow("allocation failure, third row") << 2 << QByteArray("bad_alloc") << QByteArray("bad_alloc");
+    QTest::newRow("other failure, last row")
+        << 4 << QByteArray("runtime_error") << QByteArray("runtime_error: cell too large");
+    // A callback may still stop the engine without failing: the engine's own
+    // result comes back, nothing is thrown.
+    QTest::newRow("stop without failure") << 2 << QByteArray("stop") << QByteArray();
+}
+
+void DatabaseTest::failingRowStopsTheText()
+{
+    QFETCH(int, failAt);
+    QFETCH(QByteArray, failure);
+    QFETCH(QByteArray, thrown);
+    WorkingFolder folder;
+    Database db;
+    QVERIFY(db.open(u"database.db"_s).ok());
+    QVERIFY(db.exec("create table t(v); create table log(v);"
+                    "insert into t values('a'),('b'),('c'),('d'),('e');",
+                    nullptr, nullptr)
+                .ok());
+
+    FailingRows rows(db, failAt, failure);
+    Database::Result result;
+    const QByteArray failed = thrownBy([&] {
+        result = db.exec("insert into log values('before'); select v from t order by v;"
+                         " insert into log values('after');",
+                         &FailingRows::collect, &rows);
+    });
+    QCOMPARE(failed, thrown);
+    if (thrown.isEmpty())
+        QCOMPARE(result.code, SQLITE_ABORT);
+    // The failed row was the last the engine delivered, and the text stopped there.
+    QCOMPARE(rows.calls, failAt + 1);
+    QCOMPARE(rows.values, QByteArrayList({"a", "b", "c", "d", "e"}).first(failAt));
+    QVERIFY(sqlite3_get_autocommit(db.handle()) != 0);
+
+    // The connection goes on as before, and a failure is thrown only once.
+    Rows log;
+    QVERIFY(db.exec("select v from log;", &Rows::collect, &log).ok());
+    QCOMPARE(log.rows, (std::vector<QStringList>{{u"before"_s}}));
+    FailingRows again(db);
+    const QByteArray failedAgain =
+        thrownBy([&] { result = db.exec("select v from t order by v;", &FailingRows::collect, &again); });
+    QCOMPARE(failedAgain, QByteArray());
+    QVERIFY(result.ok());
+    QCOMPARE(again.values, QByteArrayList({"a", "b", "c", "d", "e"}));
 }
 
 QTEST_GUILESS_MAIN(DatabaseTest)
