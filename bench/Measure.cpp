@@ -1,6 +1,6 @@
 #include "Measure.h"
 
-#include <sqlite3.h>
+#include "core/Database.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -70,12 +70,20 @@ struct Columns
 
 double rawScanSeconds(const std::string &catalogueFile)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(catalogueFile.c_str(), &db);
+    tarmelon::Database db;
+    if (const auto opened = db.open(QString::fromStdString(catalogueFile)); !opened.ok()) {
+        std::fprintf(stderr, "raw scan: %s\n", opened.errorText.toUtf8().constData());
+        std::exit(1);
+    }
+    // Through a row callback, as the program loads its list: a figure against
+    // this one shows what the program adds to the engine's own work.
     Columns columns;
     const double start = now();
-    sqlite3_exec(db, "select * from org;", &Columns::append, &columns, nullptr);
+    const tarmelon::Database::Result scanned = db.exec("select * from org;", &Columns::append, &columns);
     const double seconds = now() - start;
-    sqlite3_close(db);
+    if (!scanned.ok()) {
+        std::fprintf(stderr, "raw scan: %s\n", scanned.errorText.toUtf8().constData());
+        std::exit(1);
+    }
     return seconds;
 }
