@@ -38,15 +38,27 @@ void TextTest::wellFormedUtf8_data()
     QTest::newRow("two byte-order marks") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << true;
     QTest::newRow("byte-order mark alone") << QByteArray("\xEF\xBB\xBF") << true;
     QTest::newRow("largest code point") << QByteArray("\xF4\x8F\xBF\xBF") << true;
+    // Noncharacters are well-formed: a value may hold them.
+    QTest::newRow("noncharacter U+FFFF") << QByteArray("\xEF\xBF\xBF") << true;
+    QTest::newRow("noncharacter U+FDD0") << QByteArray("\xEF\xB7\x90") << true;
     QTest::newRow("windows-1251 bytes") << QByteArray("\xCC\xEE\xF1\xEA\xE2\xE0") << false;
     QTest::newRow("lone continuation") << QByteArray("a\x80") << false;
     QTest::newRow("cut short") << QByteArray("\xD0") << false;
     QTest::newRow("cut short inside") << QByteArray("\xE2\x82 ") << false;
+    QTest::newRow("four bytes cut short") << QByteArray("\xF0\x9F\x99") << false;
     QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << false;
+    QTest::newRow("overlong two bytes, largest") << QByteArray("\xC1\xBF") << false;
     QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\xAF") << false;
+    QTest::newRow("overlong four bytes") << QByteArray("\xF0\x8F\xBF\xBF") << false;
     QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
+    QTest::newRow("last surrogate") << QByteArray("\xED\xBF\xBF") << false;
     QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+    QTest::newRow("lead above U+10FFFF") << QByteArray("\xF5\x80\x80\x80") << false;
     QTest::newRow("five-byte lead") << QByteArray("\xF8\x88\x80\x80\x80") << false;
+    QTest::newRow("malformed after well-formed") << QByteArray("\xD0\x9A\xD0") << false;
+    // Past a long run of ASCII, where a checker may go many bytes at a time.
+    QTest::newRow("long ascii, then cyrillic") << QByteArray(37, 'a') + u"Ёж"_s.toUtf8() << true;
+    QTest::newRow("long ascii, then overlong") << QByteArray(37, 'a') + QByteArray("\xC0\xAF") << false;
 }
 
 void TextTest::wellFormedUtf8()
