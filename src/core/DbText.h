@@ -6,7 +6,9 @@
 
 namespace tarmelon {
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. The
+// library's own check does it; the text test's table of sequences holds it to
+// these rules, and callers keep asking here.
 bool isWellFormedUtf8(const char *bytes, std::size_t length);
 
 // Well-formed UTF-8 as exactly its text. QString::fromUtf8 would drop a
