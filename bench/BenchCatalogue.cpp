@@ -1,6 +1,7 @@
 #include "BenchCatalogue.h"
 
 #include "core/Statement.h"
+#include "core/StatementTexts.h"
 
 #include <sqlite3.h>
 
@@ -76,12 +77,9 @@ std::string ensureCatalogue(const std::string &folder, const CatalogueShape &sha
 
     sqlite3 *db = nullptr;
     check(sqlite3_open(partial.c_str(), &db), db);
-    check(sqlite3_exec(db,
-                       "create table if not exists org(`id` integer primary key autoincrement, "
-                       "`name` varchar(128), `type` varchar(128), `director` varchar(128), "
-                       "`city` varchar(128), `address` varchar(128), `etn` varchar(128));"
-                       "begin;",
-                       nullptr, nullptr, nullptr),
+    // The program's own table, so that the tree takes its one pass as it does
+    // on a catalogue the program made.
+    check(sqlite3_exec(db, (tarmelon::statements::createOrgTable() + ";begin;").constData(), nullptr, nullptr, nullptr),
           db);
     insertRecords(db, shape);
     check(sqlite3_exec(db, "commit;", nullptr, nullptr, nullptr), db);

@@ -28,6 +28,22 @@ public:
     // the rows themselves.
     void beginAppending();
     void endAppending();
+    // The two as a scope, which ends the batch whatever ends the scope.
+    class Appending
+    {
+    public:
+        explicit Appending(ResultListModel &model)
+            : m_model(model)
+        {
+            m_model.beginAppending();
+        }
+        ~Appending() { m_model.endAppending(); }
+        Appending(const Appending &) = delete;
+        Appending &operator=(const Appending &) = delete;
+
+    private:
+        ResultListModel &m_model;
+    };
 
     QString cellText(int row, int column) const;
 

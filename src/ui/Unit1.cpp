@@ -110,9 +110,11 @@ void TForm1::FormCreate()
 void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
 {
     ListTarget = listTarget;
-    m_resultList->beginAppending();
+    // The rows that came show whatever ends the statement, a row that failed
+    // on our side too: that failure leaves exec as an exception, for the
+    // handler's guard to report once the engine has returned.
+    const ResultListModel::Appending appending(*m_resultList);
     const tarmelon::Database::Result result = Db.exec(statements, &TForm1::OrgRowCallback, this);
-    m_resultList->endAppending();
     if (!result.ok())
         Dialogs::plainError(result.errorText);
 }
@@ -120,22 +122,31 @@ void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
 int TForm1::OrgRowCallback(void *form, int columnCount, char **values, char **names)
 {
     auto *self = static_cast<TForm1 *>(form);
-    // Rows of a reference list go to the reference-list editor; the main list
-    // and Ids stay as they are.
-    if (self->ListTarget == ToReferenceList) {
-        if (Form2 != nullptr)
-            Form2->appendEntry(columnCount, values, names);
-        return 0;
-    }
-    // A row whose first column is no integer key cannot stand for a record: it is
-    // left out, so that every listed row has its id and Ids stays in step.
-    const std::optional<tarmelon::RecordId> id = columnCount > 0 ? tarmelon::parseRecordId(values[0])
-                                                                  : std::nullopt;
-    if (!id)
-        return 0;
-    self->m_resultList->appendRow(values + 1, columnCount - 1);
-    self->Ids.push_back(*id);
-    return 0;
+    return self->Db.runRow([&] {
+        // Rows of a reference list go to the reference-list editor; the main
+        // list and Ids stay as they are.
+        if (self->ListTarget == ToReferenceList) {
+            if (Form2 != nullptr)
+                Form2->appendEntry(columnCount, values, names);
+            return;
+        }
+        // A row whose first column is no integer key cannot stand for a record:
+        // it is left out, so that every listed row has its id and Ids stays in
+        // step.
+        const std::optional<tarmelon::RecordId> id = columnCount > 0 ? tarmelon::parseRecordId(values[0])
+                                                                      : std::nullopt;
+        if (!id)
+            return;
+        // The id first, taken back if the row cannot be kept: the two stay in
+        // step whichever fails.
+        self->Ids.push_back(*id);
+        try {
+            self->m_resultList->appendRow(values + 1, columnCount - 1);
+        } catch (...) {
+            self->Ids.pop_back();
+            throw;
+        }
+    });
 }
 
 void TForm1::ClearResults()

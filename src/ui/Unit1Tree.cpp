@@ -43,6 +43,7 @@ QTreeWidgetItem *newNode(const QString &text)
 // statement rather than once per row.
 struct TForm1::CityWalk
 {
+    tarmelon::Database &db; // whose exec runs the callbacks
     QTreeWidget *tree;
     int cityPosition = -1; // where cityNode was found
     QTreeWidgetItem *cityNode = nullptr;
@@ -98,7 +99,7 @@ void TForm1::FillTreeByCityStatements()
 {
     namespace statements = tarmelon::statements;
     ui->TreeView1->clear();
-    CityWalk walk{ui->TreeView1};
+    CityWalk walk{Db, ui->TreeView1};
     tarmelon::Database::Result result = Db.exec(statements::distinctCities(), &TForm1::CityRowCallback, &walk);
     if (!result.ok())
         Dialogs::plainError(result.errorText);
@@ -118,20 +119,22 @@ void TForm1::FillTreeByCityStatements()
 int TForm1::CityRowCallback(void *cityWalk, int columnCount, char **values, char ** /*names*/)
 {
     auto *walk = static_cast<CityWalk *>(cityWalk);
-    walk->tree->addTopLevelItem(newNode(tarmelon::textFromDb(columnCount > 0 ? values[0] : nullptr)));
-    return 0;
+    return walk->db.runRow([&] {
+        walk->tree->addTopLevelItem(newNode(tarmelon::textFromDb(columnCount > 0 ? values[0] : nullptr)));
+    });
 }
 
 int TForm1::TypeRowCallback(void *cityWalk, int columnCount, char **values, char ** /*names*/)
 {
     auto *walk = static_cast<CityWalk *>(cityWalk);
-    if (walk->cityPosition != CurrentCityIndex) {
-        walk->cityNode = nodeAtPosition(walk->tree, CurrentCityIndex);
-        walk->cityPosition = CurrentCityIndex;
-    }
-    if (walk->cityNode != nullptr)
-        walk->cityNode->addChild(newNode(tarmelon::textFromDb(columnCount > 0 ? values[0] : nullptr)));
-    return 0;
+    return walk->db.runRow([&] {
+        if (walk->cityPosition != CurrentCityIndex) {
+            walk->cityNode = nodeAtPosition(walk->tree, CurrentCityIndex);
+            walk->cityPosition = CurrentCityIndex;
+        }
+        if (walk->cityNode != nullptr)
+            walk->cityNode->addChild(newNode(tarmelon::textFromDb(columnCount > 0 ? values[0] : nullptr)));
+    });
 }
 
 void TForm1::TreeView1Click()

@@ -99,7 +99,15 @@ void TForm2::loadList()
 {
     ui->ListView1->setRowCount(0);
     Ids.clear();
-    Form1->ExecSql(statements::selectReferences(list()), TForm1::ToReferenceList);
+    try {
+        Form1->ExecSql(statements::selectReferences(list()), TForm1::ToReferenceList);
+    } catch (...) {
+        // A row that failed on our side may have left the list a row ahead of
+        // its ids: nothing is shown rather than names that point elsewhere.
+        ui->ListView1->setRowCount(0);
+        Ids.clear();
+        throw;
+    }
 }
 
 void TForm2::appendEntry(int columnCount, char **values, char **names)

@@ -14,7 +14,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 #include <memory>
+#include <new>
 
 using namespace Qt::StringLiterals;
 
@@ -86,6 +89,7 @@ private slots:
     void aCatalogueWithoutTheTables();
     void theMainWindowIsDisabledUntilTheWindowCloses_data();
     void theMainWindowIsDisabledUntilTheWindowCloses();
+    void aRowThatFailsOnOurSideIsReportedOnceTheEngineIsDone();
 
 private:
     std::unique_ptr<WindowTest> m_windows;
@@ -473,6 +477,38 @@ void ReferenceEditorTest::theMainWindowIsDisabledUntilTheWindowCloses()
 
     // Enabled again, the main window's close ends the run with status 0.
     QCOMPARE(exitStatusAfterClosingTheMainWindow(), 0);
+    QVERIFY(m_windows->dialogs.boxes.isEmpty());
+}
+
+// An allocation that fails while the list takes a row must not unwind through
+// the engine: the statement stops there, the failure reaches the command's
+// guard once the engine has returned, and nothing is left half done.
+void ReferenceEditorTest::aRowThatFailsOnOurSideIsReportedOnceTheEngineIsDone()
+{
+    start();
+    int rowsTaken = 0;
+    const QMetaObject::Connection failing =
+        connect(ui(Form2).ListView1->model(), &QAbstractItemModel::rowsInserted, this, [&rowsTaken] {
+            if (++rowsTaken == 2)
+                throw std::bad_alloc();
+        });
+    ui(Form1).N3->trigger(); // the cities: three rows
+    disconnect(failing);
+    QCOMPARE(rowsTaken, 2); // the third never came
+    // The engine finished its statement: none is left open on the connection,
+    // as one would be had the failure unwound through the engine.
+    QVERIFY(sqlite3_next_stmt(Form1->Db.handle(), nullptr) == nullptr);
+    QCOMPARE(m_windows->dialogs.lines(),
+             QStringList{u"report|"_s + Dialogs::applicationTitle() + u"|std::bad_alloc."_s});
+    QCOMPARE(entries(), QStringList{});
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(Form1->isEnabled());
+    QCOMPARE(listedRows(), m_mainRows);
+
+    // The connection goes on as ever.
+    m_windows->dialogs.clear();
+    ui(Form1).N3->trigger();
+    QCOMPARE(entries(), (QStringList{u"10|Москва"_s, u"20|Казань"_s, u"35|Уфа"_s}));
     QVERIFY(m_windows->dialogs.boxes.isEmpty());
 }
 
