@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ int main(int argc, char *argv[])
             return 2;
         }
     }
+    // A measurement moves into its catalogue's folder, where a relative path
+    // would name another place.
+    dataFolder = std::filesystem::absolute(dataFolder).string();
     const auto wanted = [&](const char *name) { return only.empty() || only.find(name) != std::string::npos; };
     if (wanted("startup"))
         runStartupBench(dataFolder, sizes);
