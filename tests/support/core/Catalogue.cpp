@@ -1,5 +1,6 @@
 #include "support/core/Catalogue.h"
 
+#include "core/Statement.h"
 #include "core/StatementTexts.h"
 
 #include <QDir>
@@ -55,39 +56,36 @@ void CatalogueFile::createOrgTable()
 
 qint64 CatalogueFile::insert(const OrgRecord &record)
 {
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(m_db, "insert into org(name,type,director,city,address,etn) values(?,?,?,?,?,?)", -1,
-                       &statement, nullptr);
+    tarmelon::Statement insert(m_db, "insert into org(name,type,director,city,address,etn) values(?,?,?,?,?,?)");
     const std::optional<QString> *values[] = {&record.name, &record.type, &record.director,
                                               &record.city, &record.address, &record.etn};
     for (int i = 0; i < 6; ++i) {
         if (values[i]->has_value()) {
             const QByteArray utf8 = values[i]->value().toUtf8();
-            sqlite3_bind_text(statement, i + 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+            insert.bindText(i + 1, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
         }
     }
-    if (sqlite3_step(statement) != SQLITE_DONE)
+    if (insert.step() != SQLITE_DONE)
         QTest::qFail("fixture insert failed", __FILE__, __LINE__);
-    sqlite3_finalize(statement);
     return sqlite3_last_insert_rowid(m_db);
 }
 
 std::vector<QStringList> CatalogueFile::rows(const QByteArray &query)
 {
     std::vector<QStringList> result;
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(m_db, query.constData(), -1, &statement, nullptr) != SQLITE_OK) {
+    tarmelon::Statement statement(m_db, std::string_view(query.constData(), static_cast<std::size_t>(query.size())));
+    if (statement.prepareCode() != SQLITE_OK) {
         QTest::qFail("fixture query failed", __FILE__, __LINE__);
         return result;
     }
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    while (statement.step() == SQLITE_ROW) {
         QStringList row;
-        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
-            row.append(text ? QString::fromUtf8(text) : u"<NULL>"_s);
+        for (int column = 0; column < statement.columnCount(); ++column) {
+            // As a row callback sees the value: up to a NUL inside it.
+            const std::string_view text = statement.columnText(column);
+            row.append(text.data() != nullptr ? QString::fromUtf8(text.data()) : u"<NULL>"_s);
         }
         result.push_back(row);
     }
-    sqlite3_finalize(statement);
     return result;
 }

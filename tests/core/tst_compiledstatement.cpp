@@ -196,4 +196,4 @@ void StatementTest::ownershipFollowsMoves()
 }
 
 QTEST_APPLESS_MAIN(StatementTest)
-#include "tst_statement.moc"
+#include "tst_compiledstatement.moc"
