@@ -48,7 +48,6 @@ import json
 import os
 import re
 import shutil
-import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -56,6 +55,7 @@ import time
 import warnings
 
 from private_desktop import end_with_this_script, start_accessibility_bus, start_x_server
+from session_catalogue import make_catalogue
 
 WORK = None  # the run's temporary folder
 
@@ -218,28 +218,7 @@ def russian_locale():
 # -- the catalogue -------------------------------------------------------------------
 
 def make_fixture(program):
-    """A small catalogue and the nationality list, in the working folder and
-    beside a copy of the program (the record editor reads the list from there)."""
-    program_folder = os.path.join(WORK, "program")
-    data_folder = os.path.join(WORK, "data")
-    for folder in (program_folder, data_folder):
-        os.makedirs(folder)
-    copy = os.path.join(program_folder, os.path.basename(program))
-    shutil.copy2(program, copy)
-    for folder in (program_folder, data_folder):
-        with open(os.path.join(folder, "diaspor.txt"), "wb") as nationalities:
-            nationalities.write("\r\n".join(NATIONALITIES).encode("cp1251"))
-    db = sqlite3.connect(os.path.join(data_folder, "database.db"))
-    db.executescript(
-        # The program's own table statement (src/core/OrgTable.h), so that the tree
-        # is built the way it is for the program's own catalogue.
-        "create table org(`id` integer primary key autoincrement, `name` varchar(128),"
-        " `type` varchar(128), `director` varchar(128), `city` varchar(128),"
-        " `address` varchar(128), `etn` varchar(128));")
-    db.executemany("insert into org(name, type, director, city, address, etn) values (?,?,?,?,?,?)", RECORDS)
-    db.commit()
-    db.close()
-    return copy, data_folder
+    return make_catalogue(WORK, program, RECORDS, NATIONALITIES)
 
 
 # -- Orca ------------------------------------------------------------------------------

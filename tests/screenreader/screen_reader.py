@@ -18,7 +18,6 @@ Usage: screen_reader.py <program>    (under dbus-run-session)
 import os
 import re
 import shutil
-import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -27,6 +26,7 @@ import time
 import warnings
 
 from private_desktop import end_with_this_script, start_accessibility_bus, start_x_server
+from session_catalogue import make_catalogue
 
 PROGRAM = sys.argv[1]
 WORK = None  # the test's temporary folder
@@ -59,37 +59,10 @@ def check(condition, text):
 # -- the X server, the accessibility bus and the program ------------------------
 
 def make_fixture():
-    """A small catalogue and the nationality list, in the working folder and
-    beside a copy of the program (the record editor reads the list from there)."""
+    """The test's catalogue, in a temporary folder of its own."""
     global WORK
     WORK = tempfile.mkdtemp(prefix="tarmelon-screen-reader-")
-    program_folder = os.path.join(WORK, "program")
-    data_folder = os.path.join(WORK, "data")
-    for folder in (program_folder, data_folder):
-        shutil.rmtree(folder, ignore_errors=True)
-        os.makedirs(folder)
-    program = os.path.join(program_folder, os.path.basename(PROGRAM))
-    shutil.copy2(PROGRAM, program)
-    for folder in (program_folder, data_folder):
-        with open(os.path.join(folder, "diaspor.txt"), "wb") as nationalities:
-            nationalities.write("\r\n".join(NATIONALITIES).encode("cp1251"))
-    db = sqlite3.connect(os.path.join(data_folder, "database.db"))
-    db.executescript(
-        # The program's own table statement (src/core/OrgTable.h), so that the tree
-        # is built the way it is for the program's own catalogue.
-        "create table org(`id` integer primary key autoincrement, `name` varchar(128),"
-        " `type` varchar(128), `director` varchar(128), `city` varchar(128),"
-        " `address` varchar(128), `etn` varchar(128));"
-        "create table city(`id` integer primary key autoincrement, `name` varchar(128));"
-        "create table cat(`id` integer primary key autoincrement, `name` varchar(128));"
-        "create table dias(`id` integer primary key autoincrement, `name` varchar(128));")
-    db.executemany("insert into org(name, type, director, city, address, etn) values (?,?,?,?,?,?)", RECORDS)
-    db.executemany("insert into city(name) values (?)", [(c,) for c in sorted({r[3] for r in RECORDS})])
-    db.executemany("insert into cat(name) values (?)", [(t,) for t in sorted({r[1] for r in RECORDS})])
-    db.executemany("insert into dias(name) values (?)", [(n,) for n in sorted({r[5] for r in RECORDS})])
-    db.commit()
-    db.close()
-    return program, data_folder
+    return make_catalogue(WORK, PROGRAM, RECORDS, NATIONALITIES, reference_lists=True)
 
 
 RECORDS = [
