@@ -52,8 +52,8 @@ import subprocess
 import sys
 import tempfile
 import time
-import warnings
 
+from accessibility_client import atspi, find_application
 from private_desktop import end_with_this_script, start_accessibility_bus, start_x_server
 from session_catalogue import make_catalogue
 
@@ -350,27 +350,6 @@ def visible_window(title, seconds=30):
     return None
 
 
-def atspi():
-    # The bindings of at-spi2 2.46 mark the one way they have to read an
-    # action's name as deprecated.
-    warnings.filterwarnings("ignore", message=r".*get_action_name is deprecated")
-    import gi
-    gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi
-    Atspi.init()
-    return Atspi
-
-
-def program_accessible(Atspi, pid):
-    desktop = Atspi.get_desktop(0)
-    for index in range(desktop.get_child_count()):
-        application = desktop.get_child_at_index(index)
-        if application is not None and application.get_process_id() == pid:
-            application.set_cache_mask(Atspi.Cache.NONE)
-            return application
-    return None
-
-
 def find_named(Atspi, root, name, depth=0):
     """The first showing object with the name under root, depth first; the
     insides of lists and trees are not searched (their rows are not controls)."""
@@ -420,7 +399,7 @@ def find_path(Atspi, root, names, depth=0):
 
 
 def press(Atspi, pid, path):
-    application = program_accessible(Atspi, pid)
+    application = find_application(Atspi, pid)
     names = [name.strip() for name in path.split("/")]
     target = find_path(Atspi, application, names) if application is not None else None
     if target is None:
@@ -446,7 +425,7 @@ def focus_window(title):
 
 
 def click(Atspi, pid, name):
-    application = program_accessible(Atspi, pid)
+    application = find_application(Atspi, pid)
     target = None
     if application is not None:
         for index in range(application.get_child_count()):

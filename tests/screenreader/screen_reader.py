@@ -23,8 +23,8 @@ import sys
 import tempfile
 import threading
 import time
-import warnings
 
+from accessibility_client import atspi, find_application
 from private_desktop import end_with_this_script, start_accessibility_bus, start_x_server
 from session_catalogue import make_catalogue
 
@@ -39,9 +39,6 @@ WORK = None  # the test's temporary folder
 ACCESSIBILITY_WARNING = re.compile(r"QAccessible|accessib|AtSpi|org\.a11y|QDBus", re.IGNORECASE)
 
 failures = []
-# The bindings of at-spi2 2.46 mark the one way they have to read an action's
-# name as deprecated.
-warnings.filterwarnings("ignore", message=r".*get_action_name is deprecated")
 VERBOSE = bool(os.environ.get("SCREEN_READER_VERBOSE"))
 
 
@@ -102,14 +99,6 @@ class Program:
 
 # -- the screen reader -----------------------------------------------------------
 
-def atspi():
-    import gi
-    gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi
-    Atspi.init()
-    return Atspi
-
-
 def wait_for(condition, seconds=20, what="a condition"):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
@@ -121,17 +110,6 @@ def wait_for(condition, seconds=20, what="a condition"):
             return value
         time.sleep(0.1)
     fail("timed out waiting for " + what)
-    return None
-
-
-def find_application(Atspi, pid):
-    desktop = Atspi.get_desktop(0)
-    for index in range(desktop.get_child_count()):
-        application = desktop.get_child_at_index(index)
-        if application is not None and application.get_process_id() == pid:
-            # Read everything from the program itself, never from a stale cache.
-            application.set_cache_mask(Atspi.Cache.NONE)
-            return application
     return None
 
 
