@@ -1,6 +1,7 @@
 #include "Measure.h"
 
 #include "core/Database.h"
+#include "core/StatementTexts.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -79,7 +80,7 @@ double rawScanSeconds(const std::string &catalogueFile)
     // this one shows what the program adds to the engine's own work.
     Columns columns;
     const double start = now();
-    const tarmelon::Database::Result scanned = db.exec("select * from org;", &Columns::append, &columns);
+    const tarmelon::Database::Result scanned = db.exec(tarmelon::statements::selectAll(), &Columns::append, &columns);
     const double seconds = now() - start;
     if (!scanned.ok()) {
         std::fprintf(stderr, "raw scan: %s\n", scanned.errorText.toUtf8().constData());

@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -41,11 +40,6 @@ int lettersE(const QByteArray &text)
     return count;
 }
 
-std::string_view viewOf(const QByteArray &bytes)
-{
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
 struct Connection
 {
     tarmelon::Database db;
@@ -65,7 +59,7 @@ struct Connection
     int matches(const QByteArray &value, const QByteArray &pattern)
     {
         like->reset();
-        if (like->bindText(1, viewOf(value)) != SQLITE_OK || like->bindText(2, viewOf(pattern)) != SQLITE_OK)
+        if (like->bindText(1, tarmelon::bytesOf(value)) != SQLITE_OK || like->bindText(2, tarmelon::bytesOf(pattern)) != SQLITE_OK)
             std::abort();
         if (like->step() != SQLITE_ROW)
             std::abort();

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -78,8 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // The whole text is one statement: nothing is left after the first.
     {
-        const tarmelon::Statement prepared(
-            connection(), std::string_view(statement.constData(), static_cast<std::size_t>(statement.size())));
+        const tarmelon::Statement prepared(connection(), tarmelon::bytesOf(statement));
         if (prepared.prepareCode() != SQLITE_OK || prepared.isEmpty())
             fail("the statement does not compile", statement);
         if (!prepared.tail().empty())

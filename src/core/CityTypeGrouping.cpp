@@ -3,6 +3,7 @@
 #include "core/DbText.h"
 #include "core/OrgTable.h"
 #include "core/Statement.h"
+#include "core/StatementTexts.h"
 
 #include <sqlite3.h>
 
@@ -120,7 +121,8 @@ bool orgTableHasOwnShape(Database &db)
 Database::Result groupCitiesAndTypes(Database &db, CityTypeTree &tree)
 {
     tree = {};
-    Statement statement(db, "select city, type from org;");
+    const QByteArray text = statements::citiesAndTypes();
+    Statement statement(db, bytesOf(text));
     if (statement.prepareCode() != SQLITE_OK)
         return failure(db.handle(), statement.prepareCode());
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <string_view>
 
 struct sqlite3;
@@ -8,6 +10,13 @@ struct sqlite3_stmt;
 namespace tarmelon {
 
 class Database;
+
+// The bytes of a text the program built, as a Statement takes them. The view
+// lives no longer than the text, nor does the tail of a statement made from it.
+inline std::string_view bytesOf(const QByteArray &text)
+{
+    return {text.constData(), static_cast<std::size_t>(text.size())};
+}
 
 // One compiled statement, finalized when it goes, whatever path leaves the
 // scope. It is a thin layer: every result is the engine's own result code

@@ -45,7 +45,6 @@ inline char32_t readChar(const unsigned char *&text)
 constexpr char32_t TableStart = 0x80;
 constexpr char32_t TableEnd = 0x800;
 
-//
 // Russian is mostly written without the dots of ё, so "Орел" must find "Орёл"
 // and "ёлка" must find "Елка": after case folding, ё counts as е.
 const std::array<char16_t, TableEnd - TableStart> twoByteFolding = [] {

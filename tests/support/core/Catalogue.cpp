@@ -62,7 +62,7 @@ qint64 CatalogueFile::insert(const OrgRecord &record)
     for (int i = 0; i < 6; ++i) {
         if (values[i]->has_value()) {
             const QByteArray utf8 = values[i]->value().toUtf8();
-            insert.bindText(i + 1, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+            insert.bindText(i + 1, tarmelon::bytesOf(utf8));
         }
     }
     if (insert.step() != SQLITE_DONE)
@@ -73,7 +73,7 @@ qint64 CatalogueFile::insert(const OrgRecord &record)
 std::vector<QStringList> CatalogueFile::rows(const QByteArray &query)
 {
     std::vector<QStringList> result;
-    tarmelon::Statement statement(m_db, std::string_view(query.constData(), static_cast<std::size_t>(query.size())));
+    tarmelon::Statement statement(m_db, tarmelon::bytesOf(query));
     if (statement.prepareCode() != SQLITE_OK) {
         QTest::qFail("fixture query failed", __FILE__, __LINE__);
         return result;
