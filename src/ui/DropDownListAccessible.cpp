@@ -44,7 +44,7 @@ public:
     {
         // The name: the accessible name, else the label whose buddy this is.
         if (kind == QAccessible::Value)
-            return comboBox()->currentText();
+            return current();
         return QAccessibleWidget::text(kind);
     }
 

@@ -19,18 +19,22 @@ void keepCurrentCell(QAbstractItemView *list)
 
 } // namespace
 
-void announceCurrentItem(QAbstractItemView *view)
+void announceCurrentItemLater(QAbstractItemView *view, int pauseMs)
 {
-    const QModelIndex current = view->currentIndex();
-    if (!current.isValid() || !view->hasFocus())
-        return;
-    // The view tells of a new current item itself, and knows how its items
-    // are numbered for a screen reader: it is made to tell again.
-    QItemSelectionModel *selection = view->selectionModel();
-    QSignalBlocker quiet(selection);
-    selection->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
-    quiet.unblock();
-    selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    QTimer::singleShot(pauseMs, view, [view] {
+        runGuarded([view] {
+            const QModelIndex current = view->currentIndex();
+            if (!current.isValid() || !view->hasFocus())
+                return;
+            // The view tells of a new current item itself, and knows how its
+            // items are numbered for a screen reader: it is made to tell again.
+            QItemSelectionModel *selection = view->selectionModel();
+            QSignalBlocker quiet(selection);
+            selection->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+            quiet.unblock();
+            selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        });
+    });
 }
 
 ReadableList::ReadableList(QAbstractItemView *list)
@@ -59,8 +63,7 @@ bool ReadableList::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list && event->type() == QEvent::FocusIn) {
         keepCurrentCell(m_list);
-        QAbstractItemView *list = m_list;
-        QTimer::singleShot(0, list, [list] { runGuarded([list] { announceCurrentItem(list); }); });
+        announceCurrentItemLater(m_list);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -6,10 +6,11 @@
 class QAbstractItemView;
 
 // Has a screen reader say the view's current item, as it does when the focus
-// moves to that item. It runs after the view's own announcement of taking the
-// focus, which would otherwise be the last word: a screen reader keeps only
-// the latest of the focus events that reach it together.
-void announceCurrentItem(QAbstractItemView *view);
+// moves to that item, once the events now waiting have been handled (and the
+// pause has passed). So it comes after the view's own announcement of taking
+// the focus, which would otherwise be the last word: a screen reader keeps
+// only the latest of the focus events that reach it together.
+void announceCurrentItemLater(QAbstractItemView *view, int pauseMs = 0);
 
 // A list of rows as a keyboard or screen reader user meets it. Tab leaves the
 // list for the next control, as it leaves every other one (a table view keeps

@@ -5,7 +5,6 @@
 
 #include <QAccessible>
 #include <QEvent>
-#include <QTimer>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -55,10 +54,8 @@ ReadableTree::~ReadableTree()
 
 bool ReadableTree::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_tree && event->type() == QEvent::FocusIn) {
-        QTreeWidget *tree = m_tree;
-        QTimer::singleShot(0, tree, [tree] { runGuarded([tree] { announceCurrentItem(tree); }); });
-    }
+    if (watched == m_tree && event->type() == QEvent::FocusIn)
+        announceCurrentItemLater(m_tree);
     return QObject::eventFilter(watched, event);
 }
 
@@ -70,6 +67,5 @@ void ReadableTree::nodeOpenedOrClosed(QTreeWidgetItem *node)
         return;
     QAccessibleEvent onTheTree(m_tree, QAccessible::Focus);
     QAccessible::updateAccessibility(&onTheTree);
-    QTreeWidget *tree = m_tree;
-    QTimer::singleShot(PauseBeforeTheNode, tree, [tree] { runGuarded([tree] { announceCurrentItem(tree); }); });
+    announceCurrentItemLater(m_tree, PauseBeforeTheNode);
 }

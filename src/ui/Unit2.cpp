@@ -97,15 +97,17 @@ void TForm2::setEditing(bool editing)
 
 void TForm2::loadList()
 {
-    ui->ListView1->setRowCount(0);
-    Ids.clear();
+    const auto empty = [this] {
+        ui->ListView1->setRowCount(0);
+        Ids.clear();
+    };
+    empty();
     try {
-        Form1->ExecSql(statements::selectReferences(list()), TForm1::ToReferenceList);
+        Form1->ExecSql(statements::selectReferences(m_shownList), TForm1::ToReferenceList);
     } catch (...) {
         // A row that failed on our side may have left the list a row ahead of
         // its ids: nothing is shown rather than names that point elsewhere.
-        ui->ListView1->setRowCount(0);
-        Ids.clear();
+        empty();
         throw;
     }
 }
@@ -133,11 +135,6 @@ int TForm2::selectedRow() const
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-statements::ReferenceList TForm2::list() const
-{
-    return static_cast<statements::ReferenceList>(RefKind);
-}
-
 void TForm2::openList(quint8 kind)
 {
     const ListCaptions captions = captionsOf(kind);
@@ -151,7 +148,8 @@ void TForm2::openList(quint8 kind)
 
 void TForm2::FormShow()
 {
-    RefTable = statements::referenceTable(list());
+    m_shownList = static_cast<statements::ReferenceList>(RefKind);
+    RefTable = statements::referenceTable(m_shownList);
     setEditing(false);
     loadList();
     Form1->setEnabled(false);
@@ -199,7 +197,7 @@ void TForm2::SpeedButton3Click()
     }
     if (!Dialogs::askYesNo(u"Действительно удалить выбранную запись?"_s))
         return;
-    Form1->ExecSql(statements::deleteReference(list(), Ids.at(static_cast<std::size_t>(row))),
+    Form1->ExecSql(statements::deleteReference(m_shownList, Ids.at(static_cast<std::size_t>(row))),
                    TForm1::ToReferenceList);
     loadList();
 }
@@ -207,9 +205,9 @@ void TForm2::SpeedButton3Click()
 void TForm2::SpeedButton4Click()
 {
     if (RefAddMode != 0)
-        Form1->ExecSql(statements::insertReference(list(), ui->Edit1->text()), TForm1::ToReferenceList);
+        Form1->ExecSql(statements::insertReference(m_shownList, ui->Edit1->text()), TForm1::ToReferenceList);
     else if (m_renameId)
-        Form1->ExecSql(statements::renameReference(list(), *m_renameId, ui->Edit1->text()), TForm1::ToReferenceList);
+        Form1->ExecSql(statements::renameReference(m_shownList, *m_renameId, ui->Edit1->text()), TForm1::ToReferenceList);
     setEditing(false);
     Form1->FillTree();
     loadList();

@@ -55,7 +55,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    tarmelon::statements::ReferenceList list() const; // the list of RefKind
     void setEditing(bool editing);
     void loadList();
     int selectedRow() const;
@@ -63,6 +62,9 @@ private:
     std::unique_ptr<Ui::TForm2> ui; // the controls of the form, this window's own
     int m_browsingHeight = 0; // the list and its buttons
     int m_editingHeight = 0;  // the editing group below them too
+    // The list on show, fixed with RefTable at every FormShow: the statements
+    // of its buttons go to its table.
+    tarmelon::statements::ReferenceList m_shownList = tarmelon::statements::ReferenceList::Cities;
     std::optional<tarmelon::RecordId> m_renameId; // the entry whose name is being edited
     std::optional<ReadableList> m_readableList; // goes before the list does
 };
