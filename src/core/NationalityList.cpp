@@ -1,49 +1,12 @@
 #include "core/NationalityList.h"
 
-#include "core/DbText.h"
+#include "core/TextFileEncoding.h"
 
 #include <QFile>
-#include <QStringDecoder>
-
-#include <algorithm>
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace tarmelon {
-
-namespace {
-
-// The list is delivered in Windows-1251, but today's editors save it as UTF-8,
-// which read as Windows-1251 would show as garbage. A file that starts with the
-// byte-order mark, or that is well-formed UTF-8 and not plain ASCII (which reads
-// the same either way), is taken as UTF-8. Windows-1251 Cyrillic is practically
-// never well-formed UTF-8, so a delivered list keeps its reading.
-bool readsAsUtf8(const QByteArray &text)
-{
-    if (text.startsWith("\xEF\xBB\xBF"))
-        return true;
-    const bool beyondAscii = std::any_of(text.cbegin(), text.cend(),
-                                         [](char byte) { return static_cast<unsigned char>(byte) > 127; });
-    return beyondAscii && isWellFormedUtf8(text.constData(), static_cast<std::size_t>(text.size()));
-}
-
-QString decode(const QByteArray &text)
-{
-    // The text is all there is: a decoder that kept state would hold a sequence
-    // cut off at the very end back for bytes that never come, and lose it.
-    if (readsAsUtf8(text)) {
-        // The decoder drops a leading byte-order mark by default.
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        return utf8.decode(text);
-    }
-    QStringDecoder windows1251("windows-1251", QStringDecoder::Flag::Stateless);
-    if (!windows1251.isValid())
-        throw std::runtime_error("This system cannot read Windows-1251 text");
-    return windows1251.decode(text);
-}
-
-} // namespace
 
 CannotOpenFile::CannotOpenFile(const QString &fileName)
     : std::runtime_error(("Cannot open file " + fileName.toUtf8()).toStdString())
@@ -54,7 +17,7 @@ QStringList splitNationalityList(const QByteArray &bytes)
 {
     // Everything from the first NUL byte on is no part of the text.
     const qsizetype nul = bytes.indexOf('\0');
-    const QString text = decode(nul < 0 ? bytes : bytes.first(nul));
+    const QString text = decodeTextFile(nul < 0 ? bytes : bytes.first(nul));
 
     // CR LF, a lone CR and a lone LF each end a line. The line ends stay the
     // same characters after decoding, so the text is split rather than the bytes.
