@@ -6,7 +6,7 @@
 tarmelon_build_packages=(
     cmake g++ ninja-build ccache
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n
-    libsqlite3-dev sqlite3
+    libsqlite3-dev sqlite3 libxlsxwriter-dev
     fonts-liberation2 fonts-comfortaa librsvg2-bin
 )
 
@@ -18,10 +18,12 @@ tarmelon_package_packages=(
 
 # The full ./test also checks what a person installs: the desktop entry, the
 # AppStream metadata, the Debian package, which lintian judges as well, and the
-# main window's class on an X server (xprop reads it).
+# main window's class on an X server (xprop reads it); a saved Excel workbook
+# is read back by an independent reader (openpyxl), a saved PDF by pdftotext.
 tarmelon_delivery_packages=(
     desktop-file-utils appstream "${tarmelon_package_packages[@]}" lintian
     xvfb x11-utils xdotool
+    python3-openpyxl poppler-utils
 )
 
 # The screen-reader test (tests/screenreader): an X server, a D-Bus session, the
