@@ -27,6 +27,27 @@ function(_tarmelon_weekday year month day result)
     set(${result} ${weekday} PARENT_SCOPE)
 endfunction()
 
+# Whether the month has that day, in the Gregorian calendar: a year that
+# divides by 4 is a leap year, unless it divides by 100 and not by 400.
+function(_tarmelon_date_exists year month day result)
+    set(${result} FALSE PARENT_SCOPE)
+    if(month LESS 1 OR month GREATER 12 OR day LESS 1)
+        return()
+    endif()
+    set(month_lengths 31 28 31 30 31 30 31 31 30 31 30 31)
+    math(EXPR index "${month} - 1")
+    list(GET month_lengths ${index} length)
+    math(EXPR by_4 "${year} % 4")
+    math(EXPR by_100 "${year} % 100")
+    math(EXPR by_400 "${year} % 400")
+    if(month EQUAL 2 AND by_4 EQUAL 0 AND (NOT by_100 EQUAL 0 OR by_400 EQUAL 0))
+        set(length 29)
+    endif()
+    if(NOT day GREATER length)
+        set(${result} TRUE PARENT_SCOPE)
+    endif()
+endfunction()
+
 # The date as Debian's changelog writes it, e.g. "Sat, 12 Dec 2026 00:00:00 +0000".
 function(_tarmelon_changelog_date year month day result)
     set(weekdays Sun Mon Tue Wed Thu Fri Sat)
@@ -50,9 +71,11 @@ function(_tarmelon_xml_text text result)
 endfunction()
 
 function(tarmelon_release_notes text package version maintainer prefix)
-    # A CMake list cannot hold a semicolon, and square brackets join its
-    # elements; stand-ins, which no escaping changes, keep them until the texts
-    # are made.
+    # A CMake list cannot hold a semicolon, square brackets join its elements,
+    # and a backslash at an element's end escapes the semicolon after it,
+    # which joins the next line; stand-ins, which no escaping changes, keep
+    # them until the texts are made.
+    string(REPLACE "\\" "@tarmelon-backslash@" text "${text}")
     string(REPLACE ";" "@tarmelon-semicolon@" text "${text}")
     string(REPLACE "[" "@tarmelon-open@" text "${text}")
     string(REPLACE "]" "@tarmelon-close@" text "${text}")
@@ -96,7 +119,8 @@ function(tarmelon_release_notes text package version maintainer prefix)
             set(year ${CMAKE_MATCH_3})
             set(month ${CMAKE_MATCH_4})
             set(day ${CMAKE_MATCH_5})
-            if(month LESS 1 OR month GREATER 12 OR day LESS 1 OR day GREATER 31)
+            _tarmelon_date_exists(${year} ${month} ${day} date_exists)
+            if(NOT date_exists)
                 set(error "line ${number}: no such date: ${line}")
                 break()
             endif()
@@ -148,6 +172,7 @@ function(tarmelon_release_notes text package version maintainer prefix)
         string(REPLACE "@tarmelon-semicolon@" ";" ${name} "${${name}}")
         string(REPLACE "@tarmelon-open@" "[" ${name} "${${name}}")
         string(REPLACE "@tarmelon-close@" "]" ${name} "${${name}}")
+        string(REPLACE "@tarmelon-backslash@" "\\" ${name} "${${name}}")
     endforeach()
     set(${prefix}_ERROR "${error}" PARENT_SCOPE)
     if(NOT error STREQUAL "")

@@ -73,6 +73,37 @@ tarmelon (1.0) unstable; urgency=medium
  -- ${maintainer}  Tue, 05 Oct 2021 00:00:00 +0000
 ")
 
+# Lines that end in a backslash, which a CMake list would join to the next
+# line; the leap day of a year that divides by 400.
+tarmelon_release_notes([[
+2.0 2000-02-29
+- Saved under C:\
+- Folders end in \
+  as on Windows: D:\
+- Last.
+]] tarmelon 2.0 "${maintainer}" backslash)
+expect("error of notes with backslashes" "${backslash_ERROR}" "")
+expect("AppStream releases with backslashes" "${backslash_APPSTREAM}" [[
+    <release version="2.0" date="2000-02-29">
+      <description>
+        <ul>
+          <li>Saved under C:\</li>
+          <li>Folders end in \ as on Windows: D:\</li>
+          <li>Last.</li>
+        </ul>
+      </description>
+    </release>
+]])
+expect("Debian changelog with backslashes" "${backslash_CHANGELOG}" "tarmelon (2.0) unstable; urgency=medium
+
+  * Saved under C:\\
+  * Folders end in \\
+    as on Windows: D:\\
+  * Last.
+
+ -- ${maintainer}  Tue, 29 Feb 2000 00:00:00 +0000
+")
+
 # Notes the build refuses, with the reason it gives.
 function(expect_refused what text reason)
     tarmelon_release_notes("${text}" tarmelon 2.0 "${maintainer}" refused)
@@ -90,6 +121,14 @@ expect_refused("month out of range" "2.0 2024-13-01\n- A note.\n"
     "line 1: no such date: 2.0 2024-13-01")
 expect_refused("day out of range" "2.0 2024-01-00\n- A note.\n"
     "line 1: no such date: 2.0 2024-01-00")
+expect_refused("30 February" "2.0 2026-02-30\n- A note.\n"
+    "line 1: no such date: 2.0 2026-02-30")
+expect_refused("29 February in a year that is not a leap year" "2.0 2023-02-29\n- A note.\n"
+    "line 1: no such date: 2.0 2023-02-29")
+expect_refused("29 February in a century that does not divide by 400" "2.0 2100-02-29\n- A note.\n"
+    "line 1: no such date: 2.0 2100-02-29")
+expect_refused("31 April" "2.0 2024-04-31\n- A note.\n"
+    "line 1: no such date: 2.0 2024-04-31")
 expect_refused("date in another format" "2.0 29.02.2024\n- A note.\n"
     "line 1: neither a release, a note nor the continuation of one: 2.0 29.02.2024")
 expect_refused("continuation without a note" "2.0 2024-01-01\n  loose words\n"
