@@ -3,9 +3,11 @@
 # line that would, when not run as root.
 # Usage: ensure_packages package...
 
+# qt6-base-private-dev only for the tests, which tell Qt that a screen reader
+# listens (Qt offers no public way).
 tarmelon_build_packages=(
     cmake g++ ninja-build ccache
-    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n
+    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n
     libsqlite3-dev sqlite3 libxlsxwriter-dev
     fonts-liberation2 fonts-comfortaa librsvg2-bin
 )

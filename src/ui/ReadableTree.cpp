@@ -54,8 +54,13 @@ ReadableTree::~ReadableTree()
 
 bool ReadableTree::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_tree && event->type() == QEvent::FocusIn)
+    if (watched == m_tree && event->type() == QEvent::FocusIn) {
+        // As for the list: a key brings the person to the nodes they see; a
+        // press makes its own node current.
+        if (takesFocusFromTheKeyboard(event) && m_tree->currentItem() == nullptr)
+            makeFirstVisibleItemCurrent(m_tree);
         announceCurrentItemLater(m_tree);
+    }
     return QObject::eventFilter(watched, event);
 }
 

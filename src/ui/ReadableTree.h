@@ -18,7 +18,8 @@ public:
 };
 
 // The tree as a screen reader user meets it: entering it says its current
-// node, and opening or closing the current node is heard.
+// node (from the keyboard, the first node in sight when none is current, the
+// tree not moved for it), and opening or closing the current node is heard.
 class ReadableTree : public QObject
 {
 public:

@@ -61,8 +61,11 @@ void WindowTest::writeCatalogue(const std::vector<OrgRecord> &records, const QBy
 {
     CatalogueFile file(cataloguePath());
     file.createOrgTable();
+    // One transaction: a commit per record waits for the disk each time.
+    file.exec("begin;");
     for (const OrgRecord &record : records)
         file.insert(record);
+    file.exec("commit;");
     if (!statements.isEmpty())
         file.exec(statements);
 }
