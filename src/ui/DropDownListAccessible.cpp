@@ -1,8 +1,13 @@
 #include "ui/DropDownListAccessible.h"
 
+#include "ui/Guarded.h"
+#include "ui/ReadableList.h"
+
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QEvent>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -88,6 +93,59 @@ private:
     QString current() const { return comboBox()->currentText(); }
 };
 
+// A closed drop-down list whose item the arrow keys (or typed letters) change
+// is heard saying its new item. Qt tells a screen reader of the change only as
+// a change of the box's name and of its list's selection, which screen readers
+// pass over for a drop-down list; and a focus told again on the box alone is
+// no news to them. So the focus is told on the list it opens and, once that
+// has been heard, on the box again, which is then read with its new item.
+class NewItemHeard : public QObject
+{
+public:
+    explicit NewItemHeard(QComboBox *comboBox)
+        : QObject(comboBox)
+        , m_comboBox(comboBox)
+    {
+        comboBox->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_comboBox && event->type() == QEvent::KeyPress && QAccessible::isActive()
+            && !m_comboBox->view()->isVisible()) {
+            // The box handles the key after this; its item is compared then.
+            const int before = m_comboBox->currentIndex();
+            QTimer::singleShot(0, this, [this, before] {
+                runGuarded([this, before] {
+                    if (m_comboBox->currentIndex() != before)
+                        tellTheNewItem();
+                });
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void tellTheNewItem()
+    {
+        if (!m_comboBox->hasFocus() || m_comboBox->view()->isVisible())
+            return;
+        QAccessibleEvent onTheList(m_comboBox->view(), QAccessible::Focus);
+        QAccessible::updateAccessibility(&onTheList);
+        QTimer::singleShot(PauseBetweenTwoFocusEvents, this, [this] {
+            runGuarded([this] {
+                if (!m_comboBox->hasFocus() || !QAccessible::isActive())
+                    return;
+                QAccessibleEvent onTheBox(m_comboBox, QAccessible::Focus);
+                QAccessible::updateAccessibility(&onTheBox);
+            });
+        });
+    }
+
+    QComboBox *m_comboBox;
+};
+
 QAccessibleInterface *readableDropDownLists(const QString &className, QObject *object)
 {
     if (className != u"QComboBox"_s || object == nullptr || !object->property(readableMark).toBool())
@@ -107,6 +165,7 @@ void makeDropDownListReadable(QComboBox *comboBox)
     }();
     Q_UNUSED(installed);
     comboBox->setProperty(readableMark, true);
+    new NewItemHeard(comboBox);
     // An interface Qt made before (setting the accessible name makes one) would
     // be kept for good: it goes, and the next one asked for is ours.
     QAccessibleInterface *made = QAccessible::queryAccessibleInterface(comboBox);

@@ -6,6 +6,12 @@
 class QAbstractItemView;
 class QEvent;
 
+// A screen reader takes a new focus on the object it is already on for no news.
+// To have an item heard again the focus is told elsewhere first, and then, once
+// that has been heard, on the item: this long after (ms), so that the two do
+// not reach it together.
+inline constexpr int PauseBetweenTwoFocusEvents = 150;
+
 // Has a screen reader say the view's current item, as it does when the focus
 // moves to that item, once the events now waiting have been handled (and the
 // pause has passed). So it comes after the view's own announcement of taking

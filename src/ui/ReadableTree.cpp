@@ -16,12 +16,6 @@ QString spoken(const QString &text)
     return text.isEmpty() ? u"(пусто)"_s : text;
 }
 
-// A screen reader takes a new focus on the same node for no news, and Qt
-// passes on no change of a node's expanded state. So the focus goes to the
-// tree and, once that has been heard, back to the node, which is then read
-// with its new state. The pause lets the two arrive one after the other.
-constexpr int PauseBeforeTheNode = 150; // ms
-
 } // namespace
 
 CityTypeNode::CityTypeNode(const QString &text)
@@ -70,7 +64,10 @@ void ReadableTree::nodeOpenedOrClosed(QTreeWidgetItem *node)
     // click elsewhere is no news of theirs.
     if (!QAccessible::isActive() || !m_tree->hasFocus() || node != m_tree->currentItem())
         return;
+    // Qt passes on no change of a node's expanded state, and the node itself
+    // is no news: the focus goes to the tree and then back to the node, which
+    // is read with its new state.
     QAccessibleEvent onTheTree(m_tree, QAccessible::Focus);
     QAccessible::updateAccessibility(&onTheTree);
-    announceCurrentItemLater(m_tree, PauseBeforeTheNode);
+    announceCurrentItemLater(m_tree, PauseBetweenTwoFocusEvents);
 }

@@ -572,7 +572,8 @@ def keyboard_search(Atspi, application, main_window):
     opening and closing a city is heard, Enter on a node narrows the list
     without pulling the focus there, Ctrl+F opens the search window with the
     focus in its text, Enter searches, Tab reaches the nationality list by its
-    caption, Enter shows that nationality, Escape closes the window."""
+    caption, Down on it is heard with its new item, Enter shows that
+    nationality, Escape closes the window."""
     heard = FocusMoves(Atspi)
     activate(Atspi, main_window, "the main window")
     table = find(Atspi, main_window, "table")
@@ -639,9 +640,13 @@ def keyboard_search(Atspi, application, main_window):
         wait_for(lambda: Atspi.StateType.FOCUSED in states(Atspi, nationality), 5, "the focus on the nationality list")
         check(nationality.get_name() == "Показать диаспоры:",
               "the nationality list is named «{}»".format(nationality.get_name()))
-        keys("Down")
+        # Down on the closed list picks the next item, which is heard: the
+        # focus told on the list it opens, then on the box with its new item.
+        moves = heard.since(lambda: keys("Down"))
         picked = nationality.get_text(0, -1) if "Text" in nationality.get_interfaces() else ""
         check(picked == NATIONALITIES[1], "the nationality list says «{}» as its item".format(picked))
+        check(len(moves) >= 2 and moves[-1][:2] == ("combo box", "Показать диаспоры:") and moves[-2][0] == "list",
+              "Down on the closed nationality list is not heard: {}".format(moves))
         keys("Return")
         want = sorted(list(r) for r in RECORDS if r[5] == picked)
         wait_for(lambda: sorted(walk_window(Atspi, main_window, "main window").cells) == want, 10,

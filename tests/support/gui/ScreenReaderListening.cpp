@@ -18,15 +18,36 @@ QPlatformAccessibility *platformAccessibility()
     return accessibility;
 }
 
+void record(QAccessibleEvent *event)
+{
+    ScreenReaderListening::told.append({event->type(), event->object()});
+}
+
 } // namespace
+
+QList<ScreenReaderListening::Told> ScreenReaderListening::told;
 
 ScreenReaderListening::ScreenReaderListening(bool listening)
     : m_before(QAccessible::isActive())
+    , m_previousHandler(QAccessible::installUpdateHandler(&record))
 {
+    told.clear();
     platformAccessibility()->setActive(listening);
 }
 
 ScreenReaderListening::~ScreenReaderListening()
 {
     platformAccessibility()->setActive(m_before);
+    QAccessible::installUpdateHandler(m_previousHandler);
+    told.clear();
+}
+
+QList<QObject *> ScreenReaderListening::focusMoves()
+{
+    QList<QObject *> moves;
+    for (const Told &event : std::as_const(told)) {
+        if (event.type == QAccessible::Focus)
+            moves.append(event.object);
+    }
+    return moves;
 }
