@@ -2,6 +2,7 @@
 // A file that replaces another only when whole: what it leaves, the
 // permissions it ends with, a link at the target.
 #include "export/ReplacingFile.h"
+#include "support/export/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,24 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), content.size());
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 mode_t modeOf(const QString &path)
 {
@@ -94,7 +77,7 @@ void ReplacingFileTest::commitPutsTheFileInPlace()
     QCOMPARE(QFileInfo(file.temporaryPath()).absolutePath(), QFileInfo(target).absolutePath());
     writeFile(file.temporaryPath(), "new");
     QVERIFY2(file.commit(), qPrintable(file.errorText()));
-    QCOMPARE(entries(folder.path()), QStringList{u"список.xlsx"_s});
+    QCOMPARE(namesIn(folder.path()), QStringList{u"список.xlsx"_s});
     QCOMPARE(contentOf(target), QByteArray("new"));
     QCOMPARE(modeOf(target), mode_t(newMode));
 }
@@ -115,7 +98,7 @@ void ReplacingFileTest::linkAtTargetStaysALink()
     }
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(contentOf(real), QByteArray("new"));
-    QCOMPARE(entries(folder.filePath(u"real"_s)), QStringList{u"list.xlsx"_s});
+    QCOMPARE(namesIn(folder.filePath(u"real"_s)), QStringList{u"list.xlsx"_s});
 }
 
 void ReplacingFileTest::droppedLeavesNothing_data()
@@ -132,7 +115,7 @@ void ReplacingFileTest::droppedLeavesNothing()
     const QString target = folder.filePath(u"list.xlsx"_s);
     if (oldFile)
         writeFile(target, "old");
-    const QStringList before = entries(folder.path());
+    const QStringList before = namesIn(folder.path());
     {
         tarmelon::ReplacingFile file(target);
         QVERIFY(file.create());
@@ -140,7 +123,7 @@ void ReplacingFileTest::droppedLeavesNothing()
         // A file manager open on the folder is not to show it.
         QVERIFY(QFileInfo(file.temporaryPath()).fileName().startsWith(u'.'));
     }
-    QCOMPARE(entries(folder.path()), before);
+    QCOMPARE(namesIn(folder.path()), before);
     if (oldFile)
         QCOMPARE(contentOf(target), QByteArray("old"));
 }

@@ -3,6 +3,7 @@
 // all, whatever fails and whenever the person stops it. What the workbook
 // holds is read back by an independent reader (check_xlsx_list.py).
 #include "export/XlsxList.h"
+#include "support/export/Files.h"
 #include "support/export/ListOfRows.h"
 
 #include <QDir>
@@ -20,24 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), content.size());
-}
 
 ListOfRows numberedRows(int count)
 {
@@ -155,7 +138,7 @@ void XlsxListTest::writesWholeWorkbook()
     QVERIFY(!result.cancelled);
     QVERIFY(result.errorText.isEmpty());
     QVERIFY(isZipArchive(contentOf(path)));
-    QCOMPARE(entries(folder.path()), QStringList{u"Организации.xlsx"_s});
+    QCOMPARE(namesIn(folder.path()), QStringList{u"Организации.xlsx"_s});
 }
 
 void XlsxListTest::valuesPastExcelsLimitDoNotFailTheFile_data()
@@ -224,7 +207,7 @@ void XlsxListTest::failureLeavesOldFileWhole()
     }
     if (oldFile)
         writeFile(path, oldContent);
-    const QStringList before = entries(folder.path());
+    const QStringList before = namesIn(folder.path());
     const ListOfRows list = numberedRows(3000);
 
     tarmelon::ExportResult result;
@@ -242,11 +225,11 @@ void XlsxListTest::failureLeavesOldFileWhole()
     QVERIFY(!result.errorText.isEmpty());
     if (!errorText.isEmpty())
         QCOMPARE(result.errorText, errorText);
-    QCOMPARE(entries(folder.path()), before);
+    QCOMPARE(namesIn(folder.path()), before);
     if (oldFile)
         QCOMPARE(contentOf(path), oldContent);
     if (fault == Fault::FolderAtPath)
-        QCOMPARE(entries(path), QStringList{u"inside.txt"_s});
+        QCOMPARE(namesIn(path), QStringList{u"inside.txt"_s});
 }
 
 void XlsxListTest::stopLeavesNothingChanged_data()
@@ -269,7 +252,7 @@ void XlsxListTest::stopLeavesNothingChanged()
     const QString path = folder.filePath(u"list.xlsx"_s);
     if (oldFile)
         writeFile(path, oldContent);
-    const QStringList before = entries(folder.path());
+    const QStringList before = namesIn(folder.path());
     qint64 lastAsked = -1;
     const tarmelon::ExportResult result =
         tarmelon::writeListAsXlsx(numberedRows(2500), path, [&](qint64 done, qint64) {
@@ -280,7 +263,7 @@ void XlsxListTest::stopLeavesNothingChanged()
     QVERIFY(!result.ok);
     QVERIFY(result.errorText.isEmpty());
     QCOMPARE(lastAsked, stopAt);
-    QCOMPARE(entries(folder.path()), before);
+    QCOMPARE(namesIn(folder.path()), before);
     if (oldFile)
         QCOMPARE(contentOf(path), oldContent);
 }
@@ -300,7 +283,7 @@ void XlsxListTest::refusesListLongerThanASheet()
     QCOMPARE(result.errorText, u"На листе Excel помещается не больше 1\u00A0048\u00A0575 строк, а в списке их 1\u00A0048\u00A0576."_s);
     QCOMPARE(list.rowsRead, 0);
     QVERIFY(!asked);
-    QCOMPARE(entries(folder.path()), QStringList());
+    QCOMPARE(namesIn(folder.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(XlsxListTest)
