@@ -60,6 +60,12 @@ QString ReplacingFile::folder() const
 
 bool ReplacingFile::create()
 {
+    // The folder would let the file be replaced, but a file made read-only
+    // says it is not to be, as every editor that saves in place finds.
+    if (::access(QFile::encodeName(m_target).constData(), W_OK) != 0 && errno != ENOENT) {
+        m_errorText = errno == EACCES ? u"Файл защищён от записи."_s : fileErrorText(errno);
+        return false;
+    }
     // Hidden, so that a file manager open on the folder does not show it come and go.
     const QString stem = folder() + u"/."_s + QFileInfo(m_target).fileName().left(NamePartLength) + u'.';
     for (int attempt = 0; attempt < 100; ++attempt) {

@@ -19,8 +19,9 @@ public:
     ReplacingFile(const ReplacingFile &) = delete;
     ReplacingFile &operator=(const ReplacingFile &) = delete;
 
-    // Makes the empty temporary file, so that a folder that takes no file is
-    // known before any work is done. On failure errorText() says why.
+    // Makes the empty temporary file, so that a folder that takes no file, or
+    // a target that may not be written, is known before any work is done. On
+    // failure errorText() says why.
     bool create();
     // Valid after create(): the name to write, and its folder.
     const QString &temporaryPath() const { return m_temporary; }

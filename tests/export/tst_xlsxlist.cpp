@@ -178,7 +178,7 @@ void XlsxListTest::progressCountsRowsThenPacking()
     QCOMPARE(asked, expected);
 }
 
-enum class Fault { ReadOnlyFolder, MissingFolder, FolderAtPath, DiskFull };
+enum class Fault { ReadOnlyFolder, ReadOnlyFile, MissingFolder, FolderAtPath, DiskFull };
 
 void XlsxListTest::failureLeavesOldFileWhole_data()
 {
@@ -187,6 +187,7 @@ void XlsxListTest::failureLeavesOldFileWhole_data()
     QTest::addColumn<QString>("errorText"); // empty: any
     QTest::newRow("read-only folder") << Fault::ReadOnlyFolder << true << u"Нет права на запись в эту папку."_s;
     QTest::newRow("read-only folder, no old file") << Fault::ReadOnlyFolder << false << u"Нет права на запись в эту папку."_s;
+    QTest::newRow("read-only file") << Fault::ReadOnlyFile << true << u"Файл защищён от записи."_s;
     QTest::newRow("missing folder") << Fault::MissingFolder << false << u"Такой папки нет."_s;
     QTest::newRow("folder at the path") << Fault::FolderAtPath << false << QString();
     QTest::newRow("disk full midway") << Fault::DiskFull << true << u"Файл больше, чем позволяет этот диск."_s;
@@ -207,6 +208,8 @@ void XlsxListTest::failureLeavesOldFileWhole()
     }
     if (oldFile)
         writeFile(path, oldContent);
+    if (fault == Fault::ReadOnlyFile)
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const QStringList before = namesIn(folder.path());
     const ListOfRows list = numberedRows(3000);
 
