@@ -25,11 +25,12 @@ inline constexpr qint64 XlsxListMaxRows = 1048575;
 // a failure or a stop leaves an existing file at path as it was.
 //
 // progress counts the rows written and, after them, packing the workbook,
-// which takes about as long and cannot be followed or stopped: total is twice
-// the number of rows, done reaches the row count when the last row is written
-// and total when the workbook is whole. It is asked before the first row,
-// after every thousand rows, before packing and once more before the workbook
-// takes path's place; false stops the work at any of these.
+// which takes as long again or longer and can be neither followed nor stopped
+// (a bar stands at half meanwhile): total is twice the number of rows, done
+// reaches the row count when the last row is written and total when the
+// workbook is whole. It is asked before the first row, after every thousand
+// rows, before packing and once more before the workbook takes path's place;
+// false stops the work at any of these.
 //
 // A list longer than a sheet holds is refused before anything is written.
 ExportResult writeListAsXlsx(const ShownList &list, const QString &path, const Progress &progress = {});

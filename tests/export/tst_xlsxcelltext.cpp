@@ -50,7 +50,7 @@ void XlsxCellTextTest::escapes_data()
     QTest::newRow("cyrillic") << u"Москва"_s.toUtf8() << u"Москва"_s.toUtf8() << qsizetype(6);
     QTest::newRow("emoji counts once") << emoji << emoji << qsizetype(1);
     QTest::newRow("formula and number stay text") << QByteArray("=1+1 007") << QByteArray("=1+1 007") << qsizetype(8);
-    QTest::newRow("XML's own specials are the library's") << QByteArray("<b>&amp;</b>") << QByteArray("<b>&amp;</b>")
+    QTest::newRow("markup characters are the library's to escape") << QByteArray("<b>&amp;</b>") << QByteArray("<b>&amp;</b>")
                                                             << qsizetype(12);
     // libxlsxwriter writes these as Excel's escapes itself.
     QTest::newRow("control characters left to the library") << QByteArray("a\x01\tb\r\n") << QByteArray("a\x01\tb\r\n")
