@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace tarmelon {
+
+// How writing the list out ended. Exactly one holds: the file is whole in its
+// place (ok), the person stopped the work (cancelled), or it failed, and
+// errorText says why in a sentence for a message box that names the file.
+// Neither a stop nor a failure leaves anything changed behind.
+struct ExportResult
+{
+    bool ok = false;
+    bool cancelled = false;
+    QString errorText;
+
+    static ExportResult written() { return {true, false, {}}; }
+    static ExportResult stopped() { return {false, true, {}}; }
+    static ExportResult failed(const QString &reason) { return {false, false, reason}; }
+};
+
+} // namespace tarmelon
