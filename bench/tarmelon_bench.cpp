@@ -1,5 +1,6 @@
 // Figures of speed and memory, one line per measurement, for scripts to read.
-//   tarmelon_bench [--data=FOLDER] [--sizes=10000,100000,1000000] [--only=startup,...]
+//   tarmelon_bench [--data=FOLDER] [--sizes=10000,100000,1000000] [--only=startup,search,tree,print]
+#include "PrintBench.h"
 #include "SearchBench.h"
 #include "StartupBench.h"
 #include "TreeBench.h"
@@ -52,5 +53,7 @@ int main(int argc, char *argv[])
         runSearchBench(dataFolder, sizes);
     if (wanted("tree"))
         runTreeBench(dataFolder);
+    if (wanted("print"))
+        runPrintBench(dataFolder, sizes);
     return 0;
 }
