@@ -1,6 +1,7 @@
 // Figures of speed and memory, one line per measurement, for scripts to read.
-//   tarmelon_bench [--data=FOLDER] [--sizes=10000,100000,1000000] [--only=startup,...]
+//   tarmelon_bench [--data=FOLDER] [--sizes=10000,100000,1000000] [--only=startup,search,tree,export,print]
 #include "ExportBench.h"
+#include "PrintBench.h"
 #include "SearchBench.h"
 #include "StartupBench.h"
 #include "TreeBench.h"
@@ -55,5 +56,7 @@ int main(int argc, char *argv[])
         runTreeBench(dataFolder);
     if (wanted("export"))
         runExportBench(dataFolder, sizes);
+    if (wanted("print"))
+        runPrintBench(dataFolder, sizes);
     return 0;
 }

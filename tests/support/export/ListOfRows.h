@@ -19,8 +19,12 @@ public:
     static QStringList mainWindowHeadings();
 
     explicit ListOfRows(std::vector<Values> rows = {}, QStringList headings = mainWindowHeadings());
+    // Rows named «Организация №001» and on, each cell one short line.
+    static ListOfRows numbered(int count);
 
     void append(Values row) { m_rows.push_back(std::move(row)); }
+    // Up to six cells as texts; missing ones are empty.
+    ListOfRows &add(const QStringList &cells);
 
     QStringList headings() const override { return m_headings; }
     qint64 rowCount() const override { return static_cast<qint64>(m_rows.size()); }

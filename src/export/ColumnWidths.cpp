@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "export/ColumnWidths.h"
+
+#include "export/CellText.h"
+#include "export/WrappedText.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
+
+namespace tarmelon {
+
+namespace {
+
+// Enough rows, spread over the whole list, to know what its columns hold; a
+// hundred thousand rows would only tell the same at more cost.
+constexpr qint64 sampledRows = 2000;
+// A column's width is what this share of its sampled texts needs, so that one
+// very long value does not widen a column that mostly holds short ones.
+constexpr double typicalShare = 0.85;
+// The least a column holds of the body text, in widths of a typical letter.
+constexpr int leastLetters = 8;
+
+qreal longestWordWidth(const QString &text, const DeviceFont &font)
+{
+    qreal widest = 0;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
+        widest = std::max(widest, font.metrics.horizontalAdvance(word));
+    return widest;
+}
+
+// What the typical share of the column's sampled texts needs, each no wider
+// than the table.
+std::array<qreal, ShownList::ColumnCount> typicalTextWidths(const ShownList &list, const DeviceFont &body,
+                                                            qreal tableWidth)
+{
+    const qint64 rows = list.rowCount();
+    const qint64 step = std::max<qint64>(1, rows / sampledRows);
+    std::array<std::vector<qreal>, ShownList::ColumnCount> widths;
+    for (qint64 row = 0; row < rows; row += step) {
+        const ShownList::Row cells = list.row(row);
+        for (int column = 0; column < ShownList::ColumnCount; ++column) {
+            const QString text = cellText(cells[static_cast<std::size_t>(column)]);
+            widths[static_cast<std::size_t>(column)].push_back(
+                std::min(body.metrics.horizontalAdvance(text), tableWidth));
+        }
+    }
+    std::array<qreal, ShownList::ColumnCount> typical{};
+    for (std::size_t column = 0; column < widths.size(); ++column) {
+        std::vector<qreal> &sample = widths[column];
+        if (sample.empty())
+            continue;
+        const auto nth = sample.begin() + static_cast<std::ptrdiff_t>(typicalShare * double(sample.size() - 1));
+        std::nth_element(sample.begin(), nth, sample.end());
+        typical[column] = *nth;
+    }
+    return typical;
+}
+
+struct ColumnWants
+{
+    ColumnWidths least{};
+    ColumnWidths wanted{};
+};
+
+ColumnWants columnWants(const ShownList &list, const DeviceFont &body, const DeviceFont &heading, qreal tableWidth,
+                        qreal cellPadding)
+{
+    const QStringList headings = list.headings();
+    const auto typical = typicalTextWidths(list, body, tableWidth);
+    const qreal leastText = leastLetters * body.metrics.averageCharWidth();
+    ColumnWants wants;
+    for (std::size_t column = 0; column < wants.least.size(); ++column) {
+        const QString title = headings.value(static_cast<qsizetype>(column));
+        wants.least[column] = std::max(longestWordWidth(title, heading), leastText) + 2 * cellPadding;
+        wants.wanted[column] = std::max({wants.least[column], typical[column] + 2 * cellPadding,
+                                         heading.metrics.horizontalAdvance(title) + 2 * cellPadding});
+    }
+    return wants;
+}
+
+// Columns that want no more than an even share of what is left get what they
+// want, so that short texts (a city, a nationality) stay on one line; the
+// wider columns then share the rest, each keeping its least.
+ColumnWidths share(const ColumnWants &wants, qreal tableWidth)
+{
+    ColumnWidths shared{};
+    std::array<bool, ShownList::ColumnCount> settled{};
+    qreal left = tableWidth;
+    int open = ShownList::ColumnCount;
+    for (bool settledOne = true; settledOne && open > 0;) {
+        settledOne = false;
+        const qreal evenShare = left / open;
+        for (std::size_t column = 0; column < shared.size(); ++column) {
+            if (settled[column] || wants.wanted[column] > evenShare)
+                continue;
+            shared[column] = wants.wanted[column];
+            settled[column] = true;
+            left -= wants.wanted[column];
+            --open;
+            settledOne = true;
+        }
+    }
+    if (open == 0) {
+        // Everything fits: the room to spare goes to each as it wants.
+        for (qreal &width : shared)
+            width *= tableWidth / (tableWidth - left);
+        return shared;
+    }
+    qreal leastSum = 0;
+    qreal wantedSum = 0;
+    for (std::size_t column = 0; column < shared.size(); ++column) {
+        if (!settled[column]) {
+            leastSum += wants.least[column];
+            wantedSum += wants.wanted[column];
+        }
+    }
+    for (std::size_t column = 0; column < shared.size(); ++column) {
+        if (settled[column])
+            continue;
+        const qreal least = wants.least[column];
+        shared[column] = leastSum >= left ? least * left / leastSum
+                                          : least + (wants.wanted[column] - least) * (left - leastSum)
+                                                        / (wantedSum - leastSum);
+    }
+    return shared;
+}
+
+} // namespace
+
+ColumnWidths shareColumnWidths(const ShownList &list, const DeviceFont &body, const DeviceFont &heading,
+                               qreal tableWidth, qreal cellPadding)
+{
+    return share(columnWants(list, body, heading, tableWidth, cellPadding), tableWidth);
+}
+
+} // namespace tarmelon
