@@ -5,7 +5,7 @@
 
 #include "core/Database.h"
 #include "core/UnicodeLike.h"
-#include "ui/Unit1.h"
+#include "ui/windows/Unit1.h"
 
 #include <QApplication>
 

@@ -3,7 +3,7 @@
 #include "BenchCatalogue.h"
 #include "Measure.h"
 
-#include "ui/Unit1.h"
+#include "ui/windows/Unit1.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "Measure.h"
 
 #include "core/CityTypeGrouping.h"
-#include "ui/Dialogs.h"
-#include "ui/Unit1.h"
+#include "ui/widgets/Dialogs.h"
+#include "ui/windows/Unit1.h"
 
 #include <QApplication>
 #include <QDir>

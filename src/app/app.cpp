@@ -1,8 +1,8 @@
 // The entry routine: the application object, the five windows, the message loop.
-#include "ui/Forms.h"
-#include "ui/Guarded.h"
-#include "ui/QtTranslation.h"
-#include "ui/Unit1.h"
+#include "ui/windows/Forms.h"
+#include "ui/widgets/Guarded.h"
+#include "ui/widgets/QtTranslation.h"
+#include "ui/windows/Unit1.h"
 
 #include <QApplication>
 

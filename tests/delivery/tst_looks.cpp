@@ -2,11 +2,11 @@
 // package brings: no caption, label, button, group title or column heading cut.
 #include "support/gui/Controls.h"
 #include "support/gui/WindowTest.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "ui/windows/Unit1.h"
+#include "ui/windows/Unit2.h"
+#include "ui/windows/Unit3.h"
+#include "ui/windows/Unit4.h"
+#include "ui/windows/Unit5.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

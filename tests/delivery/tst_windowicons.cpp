@@ -1,11 +1,11 @@
 // Every window shows the program's icon in its title bar and in the task bar:
 // the main window, the tool windows and the message boxes alike.
 #include "support/gui/WindowTest.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "ui/windows/Unit1.h"
+#include "ui/windows/Unit2.h"
+#include "ui/windows/Unit3.h"
+#include "ui/windows/Unit4.h"
+#include "ui/windows/Unit5.h"
 
 #include <QFile>
 #include <QIcon>

@@ -6,12 +6,12 @@
 // (tests/screenreader) needs an X server and runs in the full test run only.
 #include "support/gui/Controls.h"
 #include "support/gui/WindowTest.h"
-#include "ui/ResultListModel.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "ui/widgets/ResultListModel.h"
+#include "ui/windows/Unit1.h"
+#include "ui/windows/Unit2.h"
+#include "ui/windows/Unit3.h"
+#include "ui/windows/Unit4.h"
+#include "ui/windows/Unit5.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

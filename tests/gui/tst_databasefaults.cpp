@@ -9,11 +9,11 @@
 #include "core/ProgramFolder.h"
 #include "support/gui/Controls.h"
 #include "support/gui/WindowTest.h"
-#include "ui/Forms.h"
-#include "ui/ResultListModel.h"
-#include "ui/Unit1.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
+#include "ui/windows/Forms.h"
+#include "ui/widgets/ResultListModel.h"
+#include "ui/windows/Unit1.h"
+#include "ui/windows/Unit3.h"
+#include "ui/windows/Unit4.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 // the box, sixteen pixels each, and scroll for the rest, whatever the style
 // would do with a long list.
 #include "support/gui/Controls.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
+#include "ui/windows/Unit3.h"
+#include "ui/windows/Unit4.h"
 
 #include <QAbstractItemView>
 #include <QScrollBar>

@@ -5,9 +5,9 @@
 #include "support/gui/Controls.h"
 #include "support/gui/ListAndTree.h"
 #include "support/gui/WindowTest.h"
-#include "ui/Unit1.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "ui/windows/Unit1.h"
+#include "ui/windows/Unit4.h"
+#include "ui/windows/Unit5.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The real message boxes, as a person sees them: caption, icon, buttons, and
 // the text exactly as written, markup-like characters included.
-#include "ui/Dialogs.h"
+#include "ui/widgets/Dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

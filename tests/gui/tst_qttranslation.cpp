@@ -2,8 +2,8 @@
 // context menu first of all, reads Russian whatever the locale, and a system
 // without the translation goes on in English.
 #include "support/gui/Controls.h"
-#include "ui/QtTranslation.h"
-#include "ui/Unit4.h"
+#include "ui/widgets/QtTranslation.h"
+#include "ui/windows/Unit4.h"
 
 #include <QLineEdit>
 #include <QMenu>

@@ -5,9 +5,9 @@
 #include "support/gui/ListAndTree.h"
 #include "support/gui/RunUntilClosed.h"
 #include "support/gui/WindowTest.h"
-#include "ui/ResultListModel.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
+#include "ui/widgets/ResultListModel.h"
+#include "ui/windows/Unit1.h"
+#include "ui/windows/Unit2.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -2,8 +2,8 @@
 // of step, whatever rows the engine delivers.
 #include "support/gui/Controls.h"
 #include "support/gui/WindowTest.h"
-#include "ui/ResultListModel.h"
-#include "ui/Unit1.h"
+#include "ui/widgets/ResultListModel.h"
+#include "ui/windows/Unit1.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

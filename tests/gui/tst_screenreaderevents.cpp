@@ -6,10 +6,10 @@
 #include "support/gui/Controls.h"
 #include "support/gui/ScreenReaderListening.h"
 #include "support/gui/WindowTest.h"
-#include "ui/ReadableList.h"
-#include "ui/Unit1.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
+#include "ui/accessibility/CurrentItemAnnouncement.h"
+#include "ui/windows/Unit1.h"
+#include "ui/windows/Unit3.h"
+#include "ui/windows/Unit4.h"
 
 #include <QTest>
 

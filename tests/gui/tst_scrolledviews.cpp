@@ -7,9 +7,10 @@
 #include "support/gui/Controls.h"
 #include "support/gui/ScreenReaderListening.h"
 #include "support/gui/WindowTest.h"
-#include "ui/ResultListModel.h"
-#include "ui/Unit1.h"
-#include "ui/Unit4.h"
+#include "ui/widgets/ReportList.h"
+#include "ui/widgets/ResultListModel.h"
+#include "ui/windows/Unit1.h"
+#include "ui/windows/Unit4.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -45,12 +46,6 @@ QAbstractItemView *otherViewOf(View view)
 int firstVisibleRow(const QAbstractItemView *view)
 {
     return view->indexAt(QPoint(0, 0)).row();
-}
-
-int selectedRow(const QAbstractItemView *view)
-{
-    const QModelIndexList rows = view->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void clickRow(QAbstractItemView *view, int row)

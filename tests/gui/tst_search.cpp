@@ -3,8 +3,8 @@
 #include "support/gui/Controls.h"
 #include "support/gui/ListAndTree.h"
 #include "support/gui/WindowTest.h"
-#include "ui/Unit1.h"
-#include "ui/Unit4.h"
+#include "ui/windows/Unit1.h"
+#include "ui/windows/Unit4.h"
 
 #include <QAbstractItemView>
 #include <QTest>

@@ -4,13 +4,13 @@
 #include "support/gui/ListAndTree.h"
 #include "support/gui/RunUntilClosed.h"
 #include "support/gui/WindowTest.h"
-#include "ui/Guarded.h"
-#include "ui/ResultListModel.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "ui/widgets/Guarded.h"
+#include "ui/widgets/ResultListModel.h"
+#include "ui/windows/Unit1.h"
+#include "ui/windows/Unit2.h"
+#include "ui/windows/Unit3.h"
+#include "ui/windows/Unit4.h"
+#include "ui/windows/Unit5.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "support/gui/Controls.h"
 #include "support/gui/ListAndTree.h"
 #include "support/gui/WindowTest.h"
-#include "ui/ResultListModel.h"
-#include "ui/Unit1.h"
+#include "ui/widgets/ResultListModel.h"
+#include "ui/windows/Unit1.h"
 
 #include <QApplication>
 #include <QHelpEvent>

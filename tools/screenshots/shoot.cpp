@@ -3,12 +3,12 @@
 //   tarmelon_screenshots CATALOGUE_FOLDER OUTPUT_FOLDER
 #include "core/ProgramFolder.h"
 #include "support/gui/Controls.h"
-#include "ui/Forms.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "ui/windows/Forms.h"
+#include "ui/windows/Unit1.h"
+#include "ui/windows/Unit2.h"
+#include "ui/windows/Unit3.h"
+#include "ui/windows/Unit4.h"
+#include "ui/windows/Unit5.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

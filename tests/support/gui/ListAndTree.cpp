@@ -1,7 +1,7 @@
 #include "support/gui/ListAndTree.h"
 
-#include "ui/ResultListModel.h"
-#include "ui/Unit1.h"
+#include "ui/widgets/ResultListModel.h"
+#include "ui/windows/Unit1.h"
 
 #include <QTreeWidget>
 

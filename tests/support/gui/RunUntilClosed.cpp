@@ -1,6 +1,6 @@
 #include "support/gui/RunUntilClosed.h"
 
-#include "ui/Unit1.h"
+#include "ui/windows/Unit1.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "support/gui/WindowTest.h"
 
 #include "core/ProgramFolder.h"
-#include "ui/Forms.h"
+#include "ui/windows/Forms.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,101 @@
+#include "ui/widgets/Dialogs.h"
+
+#include "core/AppTitle.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace Dialogs {
+
+namespace {
+
+const QString warningCaption = u"Внимание!"_s;
+
+Answer showMessageBox(const Box &box)
+{
+    // No parent: the boxes belong to no window, as every box of the program.
+    QMessageBox messageBox;
+    messageBox.setWindowTitle(box.caption);
+    // A text holds what a person or the engine wrote (a folder's name, a value
+    // from the catalogue), never markup: "<b>" must show as typed.
+    messageBox.setTextFormat(Qt::PlainText);
+    messageBox.setText(box.text);
+    switch (box.kind) {
+    case Kind::PlainError:
+        messageBox.setIcon(QMessageBox::NoIcon);
+        messageBox.addButton(u"OK"_s, QMessageBox::AcceptRole);
+        break;
+    case Kind::ErrorReport:
+        messageBox.setIcon(QMessageBox::Critical);
+        messageBox.addButton(u"OK"_s, QMessageBox::AcceptRole);
+        break;
+    case Kind::Warning:
+        messageBox.setIcon(QMessageBox::Warning);
+        messageBox.addButton(u"OK"_s, QMessageBox::AcceptRole);
+        break;
+    case Kind::Question: {
+        messageBox.setIcon(QMessageBox::Warning);
+        QPushButton *yes = messageBox.addButton(u"Да"_s, QMessageBox::YesRole);
+        QPushButton *no = messageBox.addButton(u"Нет"_s, QMessageBox::NoRole);
+        messageBox.setDefaultButton(yes);
+        messageBox.setEscapeButton(no);
+        messageBox.exec();
+        return messageBox.clickedButton() == yes ? Answer::Yes : Answer::No;
+    }
+    }
+    messageBox.exec();
+    return Answer::Ok;
+}
+
+Handler &currentHandler()
+{
+    static Handler handler;
+    return handler;
+}
+
+Answer show(Kind kind, const QString &caption, const QString &text)
+{
+    const Box box{kind, caption, text};
+    const Handler &handler = currentHandler();
+    return handler ? handler(box) : showMessageBox(box);
+}
+
+} // namespace
+
+Handler setHandler(Handler handler)
+{
+    Handler previous = std::move(currentHandler());
+    currentHandler() = std::move(handler);
+    return previous;
+}
+
+QString applicationTitle()
+{
+    return tarmelon::applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
+void plainError(const QString &text)
+{
+    show(Kind::PlainError, applicationTitle(), text);
+}
+
+void errorReport(const QString &failureText)
+{
+    show(Kind::ErrorReport, applicationTitle(), tarmelon::errorReportText(failureText));
+}
+
+void warning(const QString &text)
+{
+    show(Kind::Warning, warningCaption, text);
+}
+
+bool askYesNo(const QString &text)
+{
+    return show(Kind::Question, warningCaption, text) == Answer::Yes;
+}
+
+} // namespace Dialogs

@@ -1,0 +1,216 @@
+#include "ui/windows/Unit1.h"
+#include "ui_Unit1.h"
+
+#include "core/StatementTexts.h"
+#include "core/UnicodeLike.h"
+#include "ui/widgets/Dialogs.h"
+#include "ui/widgets/Guarded.h"
+#include "ui/widgets/ReportList.h"
+#include "ui/widgets/ShowWindow.h"
+#include "ui/widgets/InterfaceFont.h"
+#include "ui/accessibility/ScreenReaderListFilter.h"
+#include "ui/widgets/ResultListModel.h"
+#include "ui/windows/Unit2.h"
+#include "ui/windows/Unit4.h"
+#include "ui/windows/Unit5.h"
+#include "ui/widgets/WholeTextToolTipDelegate.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+constexpr int ColumnWidth = 100;
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::TForm1>())
+{
+    ui->setupUi(this);
+    setFont(interfaceFont());
+    setUpResultList();
+    setUpTree();
+    connectHandlers();
+    setUpLayout();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // While the reference-list editor has it disabled, the main window stays.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    // The main window's close ends the program, whatever else is shown.
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TForm1::setUpResultList()
+{
+    m_resultList = new ResultListModel(this);
+    ui->ListView1->setModel(m_resultList);
+    m_resultListShown.emplace(ui->ListView1, std::initializer_list<int>{ColumnWidth, ColumnWidth, ColumnWidth,
+                                                                        ColumnWidth, ColumnWidth, ColumnWidth});
+    ui->ListView1->setItemDelegate(new WholeTextToolTipDelegate(ui->ListView1)); // the columns are narrow
+}
+
+void TForm1::connectHandlers()
+{
+    const auto onTrigger = [this](QAction *action, void (TForm1::*handler)()) {
+        connectGuarded(action, &QAction::triggered, this, handler);
+    };
+    onTrigger(ui->ToolButton1, &TForm1::ToolButton1Click);
+    onTrigger(ui->ToolButton2, &TForm1::ToolButton2Click);
+    onTrigger(ui->ToolButton3, &TForm1::ToolButton3Click);
+    onTrigger(ui->ToolButton4, &TForm1::ToolButton4Click);
+    onTrigger(ui->ToolButton5, &TForm1::ToolButton5Click);
+    onTrigger(ui->ToolButton6, &TForm1::ToolButton6Click);
+    onTrigger(ui->N3, &TForm1::N3Click);
+    onTrigger(ui->N4, &TForm1::N4Click);
+    onTrigger(ui->N5, &TForm1::N5Click);
+    onTrigger(ui->N6, &TForm1::N6Click);
+    onTrigger(ui->N8, &TForm1::N8Click);
+    onTrigger(ui->N9, &TForm1::N9Click);
+    onTrigger(ui->N10, &TForm1::N10Click);
+    onTrigger(ui->N12, &TForm1::N12Click);
+    connectGuarded(ui->TreeView1, &QTreeWidget::itemClicked, this, &TForm1::TreeView1Click);
+}
+
+void TForm1::FormCreate()
+{
+    const tarmelon::Database::Result opened = Db.open(u"database.db"_s);
+    if (!opened.ok())
+        Dialogs::plainError(opened.errorText);
+    tarmelon::registerUnicodeLike(Db); // letters of every alphabet match in either case
+    ExecSql(tarmelon::statements::createOrgTable(), ToResultList);
+    ExecSql(tarmelon::statements::selectAll(), ToResultList);
+    FillTree();
+}
+
+void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
+{
+    ListTarget = listTarget;
+    // The rows that came show whatever ends the statement, a row that failed
+    // on our side too: that failure leaves exec as an exception, for the
+    // handler's guard to report once the engine has returned.
+    const ResultListModel::Appending appending(*m_resultList);
+    const tarmelon::Database::Result result = Db.exec(statements, &TForm1::OrgRowCallback, this);
+    if (!result.ok())
+        Dialogs::plainError(result.errorText);
+}
+
+int TForm1::OrgRowCallback(void *form, int columnCount, char **values, char **names)
+{
+    auto *self = static_cast<TForm1 *>(form);
+    return self->Db.runRow([&] {
+        // Rows of a reference list go to the reference-list editor; the main
+        // list and Ids stay as they are.
+        if (self->ListTarget == ToReferenceList) {
+            if (Form2 != nullptr)
+                Form2->appendEntry(columnCount, values, names);
+            return;
+        }
+        // A row whose first column is no integer key cannot stand for a record:
+        // it is left out, so that every listed row has its id and Ids stays in
+        // step.
+        const std::optional<tarmelon::RecordId> id = columnCount > 0 ? tarmelon::parseRecordId(values[0])
+                                                                      : std::nullopt;
+        if (!id)
+            return;
+        // The id first, taken back if the row cannot be kept: the two stay in
+        // step whichever fails.
+        self->Ids.push_back(*id);
+        try {
+            self->m_resultList->appendRow(values + 1, columnCount - 1);
+        } catch (...) {
+            self->Ids.pop_back();
+            throw;
+        }
+    });
+}
+
+void TForm1::ClearResults()
+{
+    Ids.clear();
+    m_resultList->clear();
+}
+
+int TForm1::selectedRow() const
+{
+    return ::selectedRow(ui->ListView1);
+}
+
+std::optional<tarmelon::RecordId> TForm1::selectedRecordId() const
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return std::nullopt;
+    return Ids.at(static_cast<std::size_t>(row));
+}
+
+void TForm1::ToolButton3Click()
+{
+    if (selectedRow() < 0) {
+        Dialogs::warning(u"Выберите запись для удаления!"_s);
+        return;
+    }
+    if (!Dialogs::askYesNo(u"Действительно удалить выбранную запись?"_s))
+        return;
+    ExecSql(tarmelon::statements::deleteRecord(*selectedRecordId()), ToResultList);
+    ClearResults();
+    ExecSql(tarmelon::statements::selectAll(), ToResultList);
+    FillTree();
+}
+
+void TForm1::ToolButton4Click()
+{
+    Form4->open();
+}
+
+void TForm1::ToolButton5Click()
+{
+    ClearResults();
+    ExecSql(tarmelon::statements::selectAll(), ToResultList);
+}
+
+void TForm1::ToolButton6Click()
+{
+    // Ends the run at once: no window is asked to close.
+    QCoreApplication::exit(0);
+}
+
+void TForm1::N6Click()
+{
+    ToolButton6Click();
+}
+
+// The menu items stand for the hidden toolbar buttons and click them, which
+// runs the buttons' handlers exactly as the buttons would.
+void TForm1::N8Click()
+{
+    ui->ToolButton1->trigger();
+}
+
+void TForm1::N9Click()
+{
+    ui->ToolButton2->trigger();
+}
+
+void TForm1::N10Click()
+{
+    ui->ToolButton3->trigger();
+}
+
+void TForm1::N12Click()
+{
+    showWindow(Form5);
+}

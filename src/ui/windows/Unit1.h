@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/Database.h"
+#include "core/RecordId.h"
+#include "ui/accessibility/ScreenReaderTreeFilter.h"
+#include "ui/widgets/ReportList.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ResultListModel;
+namespace Ui {
+class TForm1;
+}
+
+// The main window: the catalogue's one connection, the statement runner through
+// which every window reads and changes records, the result list with the ids of
+// its rows, and the commands of the toolbar and the menu.
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Start-up: open the catalogue, make sure of the table, list every record,
+    // build the tree.
+    void FormCreate();
+
+    // Rebuilds the city and type tree from the records: the cities, and under
+    // each city the types found in it. All nodes collapsed, none selected.
+    void FillTree();
+    // The same tree built the slow way, one statement per city as the tree is
+    // defined; taken for an org table of a shape other than the program's own,
+    // and a yardstick for the one-pass build.
+    void FillTreeByCityStatements();
+
+    // Handlers, each connected through the guard.
+    void ToolButton1Click(); // add a record
+    void ToolButton2Click(); // change the selected record
+    void ToolButton3Click(); // delete the selected record
+    void ToolButton4Click(); // show the search window
+    void ToolButton5Click(); // show all records
+    void ToolButton6Click(); // end the program at once
+    void N3Click();          // reference list: cities
+    void N4Click();          // reference list: categories
+    void N5Click();          // reference list: nationalities
+    void N6Click();          // end the program at once
+    void N8Click();
+    void N9Click();
+    void N10Click();
+    void N12Click();         // about the program
+    void TreeView1Click();
+
+    // Where ExecSql sends the rows of a select: ListTarget's two values.
+    static constexpr quint8 ToResultList = 0;    // this window's list and Ids
+    static constexpr quint8 ToReferenceList = 1; // the reference-list editor's list
+
+    // Runs a text of statements; rows of a select arrive through OrgRowCallback.
+    // A failure is shown here, so callers carry on the same way either way.
+    void ExecSql(const QByteArray &statements, quint8 listTarget);
+
+    // Empties the list and Ids together before a select refills them.
+    void ClearResults();
+
+    // The selected row of ListView1, or -1 when none is selected.
+    int selectedRow() const;
+    // The id of the selected row, looked up in Ids; none without a selection.
+    std::optional<tarmelon::RecordId> selectedRecordId() const;
+
+    ResultListModel *resultList() const { return m_resultList; }
+
+    tarmelon::Database Db;
+    std::vector<tarmelon::RecordId> Ids; // one per row of ListView1, in row order
+    quint8 ListTarget = ToResultList;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    static int OrgRowCallback(void *form, int columnCount, char **values, char **names);
+    // Rows of the per-city statements: one city node, one type node.
+    struct CityWalk;
+    static int CityRowCallback(void *cityWalk, int columnCount, char **values, char **names);
+    static int TypeRowCallback(void *cityWalk, int columnCount, char **values, char **names);
+    void setUpResultList();
+    void setUpTree();
+    void setUpLayout();
+    void connectHandlers();
+
+    std::unique_ptr<Ui::TForm1> ui; // the controls of the form, this window's own
+    ResultListModel *m_resultList = nullptr;
+    std::optional<ReportList> m_resultListShown;             // goes before the list does
+    std::optional<ScreenReaderTreeFilter> m_treeForScreenReaders; // and this before the tree
+};
+
+extern TForm1 *Form1;

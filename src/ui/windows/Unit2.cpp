@@ -1,0 +1,203 @@
+#include "ui/windows/Unit2.h"
+#include "ui_Unit2.h"
+
+#include "core/DbText.h"
+#include "core/StatementTexts.h"
+#include "ui/widgets/Dialogs.h"
+#include "ui/widgets/Guarded.h"
+#include "ui/accessibility/ScreenReaderListFilter.h"
+#include "ui/widgets/ShowWindow.h"
+#include "ui/widgets/ToolWindow.h"
+#include "ui/windows/Unit1.h"
+
+#include <QCloseEvent>
+
+using namespace Qt::StringLiterals;
+
+TForm2 *Form2 = nullptr;
+
+namespace {
+
+constexpr int ColumnWidth = 400;
+
+namespace statements = tarmelon::statements;
+
+struct ListCaptions
+{
+    QString window;
+    QString group;
+};
+
+ListCaptions captionsOf(quint8 kind)
+{
+    switch (kind) {
+    case 1:
+        return {u"Категории"_s, u"Категории:"_s};
+    case 2:
+        return {u"Народности"_s, u"Народности:"_s};
+    default:
+        return {u"Города"_s, u"Города:"_s};
+    }
+}
+
+int columnNamed(int columnCount, char **names, const char *wanted)
+{
+    for (int column = 0; column < columnCount; ++column) {
+        if (names[column] != nullptr && qstricmp(names[column], wanted) == 0)
+            return column;
+    }
+    return -1;
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TForm2>())
+{
+    ui->setupUi(this);
+    // The form is drawn at the editing height; browsing shows its upper part.
+    m_editingHeight = height();
+    m_browsingHeight = property("browsingHeight").toInt();
+    setUpToolWindow(this, {596, 233});
+    ui->Label1->adjustSize();
+
+    m_listShown.emplace(ui->ListView1, std::initializer_list<int>{ColumnWidth});
+    setEditing(false);
+
+    connectGuarded(ui->SpeedButton1, &QToolButton::clicked, this, &TForm2::SpeedButton1Click);
+    connectGuarded(ui->SpeedButton2, &QToolButton::clicked, this, &TForm2::SpeedButton2Click);
+    connectGuarded(ui->SpeedButton3, &QToolButton::clicked, this, &TForm2::SpeedButton3Click);
+    connectGuarded(ui->SpeedButton4, &QToolButton::clicked, this, &TForm2::SpeedButton4Click);
+    connectGuarded(ui->SpeedButton5, &QToolButton::clicked, this, &TForm2::SpeedButton5Click);
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::setEditing(bool editing)
+{
+    setFixedHeight(editing ? m_editingHeight : m_browsingHeight);
+    // Below the browsing height the group is out of sight; hidden, it is also
+    // out of reach of the keyboard.
+    ui->GroupBox2->setVisible(editing);
+    const QList<QWidget *> browsingControls{ui->ListView1, ui->SpeedButton1, ui->SpeedButton2, ui->SpeedButton3};
+    for (QWidget *control : browsingControls)
+        control->setEnabled(!editing);
+}
+
+void TForm2::loadList()
+{
+    const auto empty = [this] {
+        ui->ListView1->setRowCount(0);
+        Ids.clear();
+    };
+    empty();
+    try {
+        Form1->ExecSql(statements::selectReferences(m_shownList), TForm1::ToReferenceList);
+    } catch (...) {
+        // A row that failed on our side may have left the list a row ahead of
+        // its ids: nothing is shown rather than names that point elsewhere.
+        empty();
+        throw;
+    }
+}
+
+void TForm2::appendEntry(int columnCount, char **values, char **names)
+{
+    const int idColumn = columnNamed(columnCount, names, "id");
+    const std::optional<tarmelon::RecordId> id = idColumn >= 0 ? tarmelon::parseRecordId(values[idColumn])
+                                                               : std::nullopt;
+    // A row without an integer key could never be renamed or deleted, and would
+    // put the list and Ids out of step.
+    if (!id)
+        return;
+    const int nameColumn = columnNamed(columnCount, names, "name");
+    const QString name = nameColumn >= 0 ? tarmelon::textFromDb(values[nameColumn]) : QString();
+    const int row = ui->ListView1->rowCount();
+    ui->ListView1->insertRow(row);
+    ui->ListView1->setItem(row, 0, new QTableWidgetItem(name));
+    Ids.push_back(*id);
+}
+
+void TForm2::openList(quint8 kind)
+{
+    const ListCaptions captions = captionsOf(kind);
+    setWindowTitle(captions.window);
+    ui->GroupBox1->setTitle(captions.group);
+    ui->ListView1->setAccessibleName(captions.window); // a list has no text to be read by
+    RefKind = kind;
+    FormShow();
+    showWindow(this);
+}
+
+void TForm2::FormShow()
+{
+    m_shownList = static_cast<statements::ReferenceList>(RefKind);
+    RefTable = statements::referenceTable(m_shownList);
+    setEditing(false);
+    loadList();
+    Form1->setEnabled(false);
+}
+
+void TForm2::FormClose()
+{
+    Form1->setEnabled(true);
+}
+
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TForm2::SpeedButton1Click()
+{
+    RefAddMode = 1;
+    ui->Edit1->clear();
+    setEditing(true);
+    ui->GroupBox2->setTitle(u"Добавить запись"_s);
+}
+
+void TForm2::SpeedButton2Click()
+{
+    const int row = ::selectedRow(ui->ListView1);
+    if (row < 0) {
+        Dialogs::warning(u"Выберите запись для изменения!"_s);
+        return;
+    }
+    RefAddMode = 0;
+    m_renameId = Ids.at(static_cast<std::size_t>(row));
+    setEditing(true);
+    ui->GroupBox2->setTitle(u"Изменить запись"_s);
+    ui->Edit1->setText(ui->ListView1->item(row, 0)->text());
+}
+
+void TForm2::SpeedButton3Click()
+{
+    const int row = ::selectedRow(ui->ListView1);
+    if (row < 0) {
+        Dialogs::warning(u"Выберите запись для удаления!"_s);
+        return;
+    }
+    if (!Dialogs::askYesNo(u"Действительно удалить выбранную запись?"_s))
+        return;
+    Form1->ExecSql(statements::deleteReference(m_shownList, Ids.at(static_cast<std::size_t>(row))),
+                   TForm1::ToReferenceList);
+    loadList();
+}
+
+void TForm2::SpeedButton4Click()
+{
+    if (RefAddMode != 0)
+        Form1->ExecSql(statements::insertReference(m_shownList, ui->Edit1->text()), TForm1::ToReferenceList);
+    else if (m_renameId)
+        Form1->ExecSql(statements::renameReference(m_shownList, *m_renameId, ui->Edit1->text()), TForm1::ToReferenceList);
+    setEditing(false);
+    Form1->FillTree();
+    loadList();
+}
+
+void TForm2::SpeedButton5Click()
+{
+    setEditing(false);
+}

@@ -1,0 +1,113 @@
+#include "ui/windows/Unit3.h"
+#include "ui_Unit3.h"
+
+#include "core/NationalityList.h"
+#include "core/ProgramFolder.h"
+#include "core/StatementTexts.h"
+#include "ui/widgets/DropDownList.h"
+#include "ui/widgets/Guarded.h"
+#include "ui/widgets/ToolWindow.h"
+#include "ui/windows/Unit1.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+TForm3 *Form3 = nullptr;
+
+TForm3::TForm3(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TForm3>())
+{
+    ui->setupUi(this);
+    setUpToolWindow(this, {625, 249});
+    // The labels take the width of their texts in the window's font.
+    for (QLabel *label : {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6})
+        label->adjustSize();
+    setUpDropDownList(ui->ComboBox1, 16);
+
+    connectGuarded(ui->SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
+    connectGuarded(ui->SpeedButton2, &QToolButton::clicked, this, &TForm3::SpeedButton2Click);
+    // Only a choice of the user's own counts, by mouse, key or wheel; the Edit
+    // command's own selection of the record's nationality does not.
+    connect(ui->ComboBox1, &QComboBox::activated, this, [this](int item) {
+        m_etnPicked = true;
+        m_lastPicked = item;
+    });
+}
+
+TForm3::~TForm3() = default;
+
+void TForm3::FormCreate()
+{
+    // The list comes from the program's folder, whatever folder the program
+    // was started in. A file that cannot be read leaves the list empty, and
+    // the failure is reported by whoever runs the creation.
+    ui->ComboBox1->clear();
+    ui->ComboBox1->addItems(tarmelon::readNationalityList(QDir(tarmelon::programFolder()).filePath(u"diaspor.txt"_s)));
+    ui->ComboBox1->setCurrentIndex(0);
+    m_lastPicked = ui->ComboBox1->currentIndex(); // the first item, or none of an empty list
+}
+
+void TForm3::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+    ui->GroupBox1->setTitle(caption);
+}
+
+void TForm3::prepareAdd()
+{
+    setCaption(u"Добавить запись"_s);
+    for (QLineEdit *edit : {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5})
+        edit->clear();
+    // The choice carries over from one record to the next, but an Edit in
+    // between shows its record's own nationality, not a choice.
+    ui->ComboBox1->setCurrentIndex(m_lastPicked);
+    AddMode = 1;
+}
+
+void TForm3::prepareEdit(tarmelon::RecordId id, const QStringList &texts, const QString &etn)
+{
+    setCaption(u"Изменить запись"_s);
+    const QList<QLineEdit *> edits{ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5};
+    for (int field = 0; field < edits.size(); ++field)
+        edits[field]->setText(texts.value(field));
+    m_recordId = id;
+    m_recordEtn = etn;
+    m_etnPicked = false;
+    // A nationality missing from the list shows as none picked, rather than as
+    // an item that OK would not store.
+    ui->ComboBox1->setCurrentIndex(ui->ComboBox1->findText(etn));
+    AddMode = 0;
+}
+
+QString TForm3::nationalityToStore() const
+{
+    // An update keeps the record's own nationality unless the user chose one:
+    // the combo may still show the choice of an earlier record.
+    if (AddMode == 0 && !m_etnPicked)
+        return m_recordEtn;
+    return ui->ComboBox1->currentText();
+}
+
+void TForm3::SpeedButton1Click()
+{
+    namespace statements = tarmelon::statements;
+    const statements::RecordTexts record{ui->Edit1->text(), ui->Edit2->text(), ui->Edit3->text(),
+                                         ui->Edit4->text(), ui->Edit5->text(), nationalityToStore()};
+    if (AddMode != 0)
+        Form1->ExecSql(statements::insertRecord(record), TForm1::ToResultList);
+    else if (m_recordId) // the record the Edit command was given, whatever row is selected now
+        Form1->ExecSql(statements::updateRecord(record, *m_recordId), TForm1::ToResultList);
+    // The list shows every record again and the tree follows, whether or not
+    // the statement went through.
+    Form1->ClearResults();
+    Form1->ExecSql(statements::selectAllAfterStoring(), TForm1::ToResultList);
+    Form1->FillTree();
+    close();
+}
+
+void TForm3::SpeedButton2Click()
+{
+    close();
+}
