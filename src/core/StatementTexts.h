@@ -52,9 +52,9 @@ enum class SearchColumn { Name, Type, Director, City, Address };
 QByteArray searchIn(SearchColumn column, const QString &fragment);
 QByteArray selectByNationality(const QString &nationality);
 
-// The reference lists, each kept in a table of its own; the numbers are the
-// reference editor's list kinds.
-enum class ReferenceList { Cities = 0, Categories = 1, Nationalities = 2 };
+// The reference lists, each kept in a table of its own: the kinds of list the
+// reference editor shows, one byte each.
+enum class ReferenceList : quint8 { Cities, Categories, Nationalities };
 QByteArray referenceTable(ReferenceList list);
 QByteArray selectReferences(ReferenceList list);
 QByteArray insertReference(ReferenceList list, const QString &name);

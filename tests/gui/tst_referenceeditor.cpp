@@ -20,6 +20,7 @@
 #include <new>
 
 using namespace Qt::StringLiterals;
+using tarmelon::statements::ReferenceList;
 
 namespace {
 
@@ -152,7 +153,7 @@ void ReferenceEditorTest::layout()
     QVERIFY(Form2->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(Form2->pos(), QPoint(596, 233));
     QCOMPARE(Form2->size(), QSize(442, 190));
-    QCOMPARE(Form2->RefKind, 0);
+    QCOMPARE(Form2->RefKind, ReferenceList::Cities);
     QVERIFY(Form2->RefTable.isEmpty());
     QCOMPARE(ui(Form2).GroupBox1->geometry(), QRect(0, 0, 441, 145));
     QCOMPARE(ui(Form2).ListView1->geometry(), QRect(2, 15, 437, 128));
@@ -188,20 +189,20 @@ void ReferenceEditorTest::layout()
 void ReferenceEditorTest::eachListLoadsFromItsOwnTable_data()
 {
     QTest::addColumn<QString>("table");
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<ReferenceList>("kind");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("cities") << u"city"_s << 0 << u"Города"_s
+    QTest::newRow("cities") << u"city"_s << ReferenceList::Cities << u"Города"_s
                             << QStringList{u"10|Москва"_s, u"20|Казань"_s, u"35|Уфа"_s};
-    QTest::newRow("categories") << u"cat"_s << 1 << u"Категории"_s << QStringList{u"3|Общество"_s, u"7|Клуб"_s};
-    QTest::newRow("nationalities") << u"dias"_s << 2 << u"Народности"_s
+    QTest::newRow("categories") << u"cat"_s << ReferenceList::Categories << u"Категории"_s << QStringList{u"3|Общество"_s, u"7|Клуб"_s};
+    QTest::newRow("nationalities") << u"dias"_s << ReferenceList::Nationalities << u"Народности"_s
                                    << QStringList{u"100|армяне"_s, u"200|татары"_s};
 }
 
 void ReferenceEditorTest::eachListLoadsFromItsOwnTable()
 {
     QFETCH(QString, table);
-    QFETCH(int, kind);
+    QFETCH(ReferenceList, kind);
     QFETCH(QString, caption);
     QFETCH(QStringList, expected);
     start();

@@ -144,6 +144,13 @@ void TForm1::ClearResults()
     m_resultList->clear();
 }
 
+void TForm1::listEveryRecordAndRebuildTree(const QByteArray &selectAll)
+{
+    ClearResults();
+    ExecSql(selectAll, ToResultList);
+    FillTree();
+}
+
 int TForm1::selectedRow() const
 {
     return ::selectedRow(ui->ListView1);
@@ -155,62 +162,4 @@ std::optional<tarmelon::RecordId> TForm1::selectedRecordId() const
     if (row < 0)
         return std::nullopt;
     return Ids.at(static_cast<std::size_t>(row));
-}
-
-void TForm1::ToolButton3Click()
-{
-    if (selectedRow() < 0) {
-        Dialogs::warning(u"Выберите запись для удаления!"_s);
-        return;
-    }
-    if (!Dialogs::askYesNo(u"Действительно удалить выбранную запись?"_s))
-        return;
-    ExecSql(tarmelon::statements::deleteRecord(*selectedRecordId()), ToResultList);
-    ClearResults();
-    ExecSql(tarmelon::statements::selectAll(), ToResultList);
-    FillTree();
-}
-
-void TForm1::ToolButton4Click()
-{
-    Form4->open();
-}
-
-void TForm1::ToolButton5Click()
-{
-    ClearResults();
-    ExecSql(tarmelon::statements::selectAll(), ToResultList);
-}
-
-void TForm1::ToolButton6Click()
-{
-    // Ends the run at once: no window is asked to close.
-    QCoreApplication::exit(0);
-}
-
-void TForm1::N6Click()
-{
-    ToolButton6Click();
-}
-
-// The menu items stand for the hidden toolbar buttons and click them, which
-// runs the buttons' handlers exactly as the buttons would.
-void TForm1::N8Click()
-{
-    ui->ToolButton1->trigger();
-}
-
-void TForm1::N9Click()
-{
-    ui->ToolButton2->trigger();
-}
-
-void TForm1::N10Click()
-{
-    ui->ToolButton3->trigger();
-}
-
-void TForm1::N12Click()
-{
-    showWindow(Form5);
 }

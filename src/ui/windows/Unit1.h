@@ -66,6 +66,9 @@ public:
 
     // Empties the list and Ids together before a select refills them.
     void ClearResults();
+    // After a change of records: the list shows every record again, by the
+    // given select of all records, and the tree is rebuilt.
+    void listEveryRecordAndRebuildTree(const QByteArray &selectAll);
 
     // The selected row of ListView1, or -1 when none is selected.
     int selectedRow() const;

@@ -22,22 +22,28 @@ constexpr int ColumnWidth = 400;
 
 namespace statements = tarmelon::statements;
 
+// What the window shows of each list it edits; the table the list is kept in
+// comes with its statements.
 struct ListCaptions
 {
-    QString window;
-    QString group;
+    statements::ReferenceList kind;
+    const char16_t *window;
+    const char16_t *group;
 };
 
-ListCaptions captionsOf(quint8 kind)
+constexpr ListCaptions listCaptions[] = {
+    {statements::ReferenceList::Cities, u"Города", u"Города:"},
+    {statements::ReferenceList::Categories, u"Категории", u"Категории:"},
+    {statements::ReferenceList::Nationalities, u"Народности", u"Народности:"},
+};
+
+const ListCaptions &captionsOf(statements::ReferenceList kind)
 {
-    switch (kind) {
-    case 1:
-        return {u"Категории"_s, u"Категории:"_s};
-    case 2:
-        return {u"Народности"_s, u"Народности:"_s};
-    default:
-        return {u"Города"_s, u"Города:"_s};
+    for (const ListCaptions &captions : listCaptions) {
+        if (captions.kind == kind)
+            return captions;
     }
+    return listCaptions[0];
 }
 
 int columnNamed(int columnCount, char **names, const char *wanted)
@@ -119,12 +125,12 @@ void TForm2::appendEntry(int columnCount, char **values, char **names)
     Ids.push_back(*id);
 }
 
-void TForm2::openList(quint8 kind)
+void TForm2::openList(statements::ReferenceList kind)
 {
-    const ListCaptions captions = captionsOf(kind);
-    setWindowTitle(captions.window);
-    ui->GroupBox1->setTitle(captions.group);
-    ui->ListView1->setAccessibleName(captions.window); // a list has no text to be read by
+    const ListCaptions &captions = captionsOf(kind);
+    setWindowTitle(QString::fromUtf16(captions.window));
+    ui->GroupBox1->setTitle(QString::fromUtf16(captions.group));
+    ui->ListView1->setAccessibleName(windowTitle()); // a list has no text to be read by
     RefKind = kind;
     FormShow();
     showWindow(this);
@@ -132,7 +138,7 @@ void TForm2::openList(quint8 kind)
 
 void TForm2::FormShow()
 {
-    m_shownList = static_cast<statements::ReferenceList>(RefKind);
+    m_shownList = RefKind;
     RefTable = statements::referenceTable(m_shownList);
     setEditing(false);
     loadList();

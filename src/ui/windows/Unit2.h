@@ -26,9 +26,9 @@ public:
     explicit TForm2(QWidget *parent = nullptr);
     ~TForm2() override;
 
-    // The reference menu's commands: the list of the kind (0 cities,
-    // 1 categories, 2 nationalities) with its captions, loaded and shown.
-    void openList(quint8 kind);
+    // The reference menu's commands: the list of the kind with its captions,
+    // loaded and shown.
+    void openList(tarmelon::statements::ReferenceList kind);
 
     // Run by the opening commands as they show the window (not on every show
     // event of the window system): loads the chosen list, disables the main window.
@@ -46,7 +46,8 @@ public:
     // hands it on: its columns `id` and `name` are found by their names.
     void appendEntry(int columnCount, char **values, char **names);
 
-    quint8 RefKind = 0;    // 0 cities, 1 categories, 2 nationalities; set by the opener
+    // The list to show, set by the opener.
+    tarmelon::statements::ReferenceList RefKind = tarmelon::statements::ReferenceList::Cities;
     QByteArray RefTable;   // the table on show, set from RefKind at every FormShow
     quint8 RefAddMode = 0; // 1: "ОК" adds an entry; 0: it renames the selected one
     std::vector<tarmelon::RecordId> Ids; // one per row of ListView1, in row order

@@ -1,12 +1,11 @@
 #include "ui/windows/Unit3.h"
 #include "ui_Unit3.h"
 
-#include "core/NationalityList.h"
 #include "core/ProgramFolder.h"
 #include "core/StatementTexts.h"
-#include "ui/widgets/DropDownList.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/ToolWindow.h"
+#include "ui/windows/NationalityDropDown.h"
 #include "ui/windows/Unit1.h"
 
 #include <QDir>
@@ -24,7 +23,7 @@ TForm3::TForm3(QWidget *parent)
     // The labels take the width of their texts in the window's font.
     for (QLabel *label : {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6})
         label->adjustSize();
-    setUpDropDownList(ui->ComboBox1, 16);
+    setUpNationalityDropDown(ui->ComboBox1);
 
     connectGuarded(ui->SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
     connectGuarded(ui->SpeedButton2, &QToolButton::clicked, this, &TForm3::SpeedButton2Click);
@@ -43,9 +42,7 @@ void TForm3::FormCreate()
     // The list comes from the program's folder, whatever folder the program
     // was started in. A file that cannot be read leaves the list empty, and
     // the failure is reported by whoever runs the creation.
-    ui->ComboBox1->clear();
-    ui->ComboBox1->addItems(tarmelon::readNationalityList(QDir(tarmelon::programFolder()).filePath(u"diaspor.txt"_s)));
-    ui->ComboBox1->setCurrentIndex(0);
+    loadNationalityDropDown(ui->ComboBox1, QDir(tarmelon::programFolder()).filePath(u"diaspor.txt"_s));
     m_lastPicked = ui->ComboBox1->currentIndex(); // the first item, or none of an empty list
 }
 
@@ -99,11 +96,8 @@ void TForm3::SpeedButton1Click()
         Form1->ExecSql(statements::insertRecord(record), TForm1::ToResultList);
     else if (m_recordId) // the record the Edit command was given, whatever row is selected now
         Form1->ExecSql(statements::updateRecord(record, *m_recordId), TForm1::ToResultList);
-    // The list shows every record again and the tree follows, whether or not
-    // the statement went through.
-    Form1->ClearResults();
-    Form1->ExecSql(statements::selectAllAfterStoring(), TForm1::ToResultList);
-    Form1->FillTree();
+    // Whether or not the statement went through.
+    Form1->listEveryRecordAndRebuildTree(statements::selectAllAfterStoring());
     close();
 }
 

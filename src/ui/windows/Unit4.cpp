@@ -1,12 +1,11 @@
 #include "ui/windows/Unit4.h"
 #include "ui_Unit4.h"
 
-#include "core/NationalityList.h"
 #include "core/StatementTexts.h"
-#include "ui/widgets/DropDownList.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/ShowWindow.h"
 #include "ui/widgets/ToolWindow.h"
+#include "ui/windows/NationalityDropDown.h"
 #include "ui/windows/Unit1.h"
 #include "ui/widgets/KeyFilters.h"
 
@@ -14,19 +13,13 @@ using namespace Qt::StringLiterals;
 
 TForm4 *Form4 = nullptr;
 
-namespace {
-
-constexpr int NationalityItemHeight = 16;
-
-} // namespace
-
 TForm4::TForm4(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm4>())
 {
     ui->setupUi(this);
     setUpToolWindow(this, {569, 272});
-    setUpDropDownList(ui->ComboBox1, NationalityItemHeight);
+    setUpNationalityDropDown(ui->ComboBox1);
     connectGuarded(ui->SpeedButton1, &QToolButton::clicked, this, &TForm4::SpeedButton1Click);
     connectGuarded(ui->SpeedButton2, &QToolButton::clicked, this, &TForm4::SpeedButton2Click);
     // The buttons take no focus, so the keys start the searches where the
@@ -40,9 +33,7 @@ TForm4::~TForm4() = default;
 
 void TForm4::FormCreate()
 {
-    ui->ComboBox1->clear();
-    ui->ComboBox1->addItems(tarmelon::readNationalityList(u"diaspor.txt"_s));
-    ui->ComboBox1->setCurrentIndex(0); // with no items, nothing is selected
+    loadNationalityDropDown(ui->ComboBox1, u"diaspor.txt"_s);
 }
 
 void TForm4::open()

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's record commands: add, change and delete a record, on the
+// toolbar and in the menu «Записи».
+#include "ui/windows/Unit1.h"
+#include "ui_Unit1.h"
+
+#include "core/StatementTexts.h"
+#include "ui/widgets/Dialogs.h"
+#include "ui/widgets/ResultListModel.h"
+#include "ui/widgets/ShowWindow.h"
+#include "ui/windows/Unit3.h"
+
+using namespace Qt::StringLiterals;
+
+void TForm1::ToolButton1Click()
+{
+    Form3->prepareAdd();
+    showWindow(Form3);
+}
+
+void TForm1::ToolButton2Click()
+{
+    const std::optional<tarmelon::RecordId> id = selectedRecordId();
+    if (!id) {
+        Dialogs::warning(u"Выберите запись для изменения!"_s);
+        return;
+    }
+    // The texts as the list shows them. The editor keeps the record's id, so
+    // that OK changes this record whatever row is selected by then.
+    const int row = selectedRow();
+    QStringList texts;
+    for (int column = 0; column < ResultListModel::CellCount - 1; ++column)
+        texts.append(m_resultList->cellText(row, column));
+    Form3->prepareEdit(*id, texts, m_resultList->cellText(row, ResultListModel::CellCount - 1));
+    showWindow(Form3);
+}
+
+void TForm1::ToolButton3Click()
+{
+    if (selectedRow() < 0) {
+        Dialogs::warning(u"Выберите запись для удаления!"_s);
+        return;
+    }
+    if (!Dialogs::askYesNo(u"Действительно удалить выбранную запись?"_s))
+        return;
+    ExecSql(tarmelon::statements::deleteRecord(*selectedRecordId()), ToResultList);
+    listEveryRecordAndRebuildTree(tarmelon::statements::selectAll());
+}
+
+// The menu items stand for the hidden toolbar buttons and click them, which
+// runs the buttons' handlers exactly as the buttons would.
+void TForm1::N8Click()
+{
+    ui->ToolButton1->trigger();
+}
+
+void TForm1::N9Click()
+{
+    ui->ToolButton2->trigger();
+}
+
+void TForm1::N10Click()
+{
+    ui->ToolButton3->trigger();
+}
