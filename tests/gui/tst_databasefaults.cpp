@@ -8,6 +8,7 @@
 // permissions (support/core/without-privileges); initTestCase checks that they bind.
 #include "core/ProgramFolder.h"
 #include "support/gui/Controls.h"
+#include "support/gui/ListAndTree.h"
 #include "support/gui/WindowTest.h"
 #include "ui/windows/Forms.h"
 #include "ui/widgets/ResultListModel.h"
@@ -62,15 +63,6 @@ void makeCatalogue(const QString &path, int count)
     for (int number = 1; number <= count; ++number)
         file.insert({recordName(number), u"Общество"_s, u"Петров"_s, u"Москва"_s, u"ул. Мира, 1"_s, u"армяне"_s});
     file.exec("commit;");
-}
-
-QStringList listedNames()
-{
-    QStringList names;
-    const ResultListModel *model = Form1->resultList();
-    for (int row = 0; row < model->rowCount(); ++row)
-        names.append(model->cellText(row, 0));
-    return names;
 }
 
 QStringList recordNames(int first, int last)
@@ -242,12 +234,12 @@ void DatabaseFaultsTest::aReadOnlyCatalogue()
     DialogRecorder &dialogs = windows.dialogs;
     QVERIFY(windows.start());
     QCOMPARE(dialogs.lines(), QStringList{});
-    QCOMPARE(listedNames(), recordNames(1, 3));
+    QCOMPARE(listedNames(Form1), recordNames(1, 3));
 
     deleteFirstRow(dialogs);
     expectOnlyPlainErrors(dialogs, u"attempt to write a readonly database"_s);
     QCOMPARE(dialogs.boxes.size(), 1); // the select after it lists everything again
-    QCOMPARE(listedNames(), recordNames(1, 3));
+    QCOMPARE(listedNames(Form1), recordNames(1, 3));
     QCOMPARE(Form1->Ids, (std::vector<tarmelon::RecordId>{1, 2, 3}));
 
     QCOMPARE(fileBytes(path), before);
@@ -311,7 +303,7 @@ void DatabaseFaultsTest::aFileThatIsNoSoundCatalogue()
     expectOnlyPlainErrors(dialogs, engineText);
 
     // What arrived before the damage stays listed, each row with its own id.
-    const QStringList names = listedNames();
+    const QStringList names = listedNames(Form1);
     QCOMPARE(qsizetype(Form1->Ids.size()), names.size());
     if (Damage(damage) == Damage::DamagedTail) {
         QVERIFY(names.size() > 0 && names.size() < recordCount);
@@ -325,7 +317,7 @@ void DatabaseFaultsTest::aFileThatIsNoSoundCatalogue()
     dialogs.clear();
     ui(Form1).ToolButton5->trigger();
     expectOnlyPlainErrors(dialogs, engineText);
-    QCOMPARE(listedNames(), names);
+    QCOMPARE(listedNames(Form1), names);
 
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(QDir(windows.workingFolder()).entryList(QDir::Files), (QStringList{catalogueName, u"diaspor.txt"_s}));
@@ -346,7 +338,7 @@ void DatabaseFaultsTest::aCatalogueLockedByAnotherProcess()
     QVERIFY(windows.start());
     QVERIFY2(timer.elapsed() < 2000, "the program waited for the lock");
     expectOnlyPlainErrors(dialogs, u"database is locked"_s);
-    QCOMPARE(listedNames(), QStringList{});
+    QCOMPARE(listedNames(Form1), QStringList{});
 
     // Once the lock is gone everything works, the other process's record
     // included, which it wrote whole.
@@ -356,7 +348,7 @@ void DatabaseFaultsTest::aCatalogueLockedByAnotherProcess()
     dialogs.clear();
     ui(Form1).ToolButton5->trigger();
     QCOMPARE(dialogs.lines(), QStringList{});
-    QCOMPARE(listedNames(), recordNames(1, 3) << recordName(0));
+    QCOMPARE(listedNames(Form1), recordNames(1, 3) << recordName(0));
 
     // Locked during a change: the change fails at once and leaves nothing half done.
     writer = std::make_unique<CatalogueWriter>(u"hold-lock"_s, path);
@@ -365,7 +357,7 @@ void DatabaseFaultsTest::aCatalogueLockedByAnotherProcess()
     deleteFirstRow(dialogs);
     QVERIFY2(timer.elapsed() < 2000, "the program waited for the lock");
     expectOnlyPlainErrors(dialogs, u"database is locked"_s);
-    QCOMPARE(listedNames(), QStringList{}); // the select after the delete was refused too
+    QCOMPARE(listedNames(Form1), QStringList{}); // the select after the delete was refused too
     writer->say("go");
     QCOMPARE(writer->nextLine(), QByteArray("released"));
     QVERIFY(writer->finishedWell());
@@ -373,10 +365,10 @@ void DatabaseFaultsTest::aCatalogueLockedByAnotherProcess()
     dialogs.clear();
     ui(Form1).ToolButton5->trigger();
     QCOMPARE(dialogs.lines(), QStringList{});
-    QCOMPARE(listedNames(), recordNames(1, 3) << recordName(0) << recordName(0));
+    QCOMPARE(listedNames(Form1), recordNames(1, 3) << recordName(0) << recordName(0));
     deleteFirstRow(dialogs);
     QCOMPARE(dialogs.lines(), QStringList{});
-    QCOMPARE(listedNames(), recordNames(2, 3) << recordName(0) << recordName(0));
+    QCOMPARE(listedNames(Form1), recordNames(2, 3) << recordName(0) << recordName(0));
 
     CatalogueFile file(path);
     QCOMPARE(file.rows("pragma integrity_check;"), std::vector<QStringList>{{u"ok"_s}});
@@ -393,7 +385,7 @@ void DatabaseFaultsTest::aCatalogueThatIsAFolder()
     QCOMPARE(dialogs.boxes.first().text, u"unable to open database file"_s);
     for (const Dialogs::Box &box : dialogs.boxes)
         QCOMPARE(kindName(box.kind), kindName(Dialogs::Kind::PlainError));
-    QCOMPARE(listedNames(), QStringList{});
+    QCOMPARE(listedNames(Form1), QStringList{});
     QVERIFY(QFileInfo(QDir(windows.workingFolder()).filePath(catalogueName)).isDir());
     QCOMPARE(QDir(QDir(windows.workingFolder()).filePath(catalogueName)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{});
@@ -428,9 +420,9 @@ void DatabaseFaultsTest::foldersWithCyrillicLettersAndSpaces()
     CatalogueFile(folder + u'/' + catalogueName).exec("insert into org(name) values('Союз армян'), ('Центр');");
     QVERIFY(windows.start());
     QCOMPARE(dialogs.lines(), QStringList{});
-    QCOMPARE(listedNames(), (QStringList{u"Союз армян"_s, u"Центр"_s}));
+    QCOMPARE(listedNames(Form1), (QStringList{u"Союз армян"_s, u"Центр"_s}));
     deleteFirstRow(dialogs);
-    QCOMPARE(listedNames(), QStringList{u"Центр"_s});
+    QCOMPARE(listedNames(Form1), QStringList{u"Центр"_s});
     CatalogueFile file(folder + u'/' + catalogueName);
     QCOMPARE(file.rows("select name from org;"), std::vector<QStringList>{{u"Центр"_s}});
 }

@@ -2,6 +2,7 @@
 // the box, sixteen pixels each, and scroll for the rest, whatever the style
 // would do with a long list.
 #include "support/gui/Controls.h"
+#include "support/gui/WindowTest.h"
 #include "ui/windows/Unit3.h"
 #include "ui/windows/Unit4.h"
 
@@ -36,21 +37,18 @@ void DropDownListsTest::eightLinesAtATime()
     QFETCH(QString, window);
     QFETCH(int, items);
     QFETCH(int, linesShown);
-    std::unique_ptr<QWidget> form;
-    QComboBox *list = nullptr;
-    if (window == u"search"_s) {
-        auto *search = new TForm4;
-        form.reset(search);
-        list = ui(search).ComboBox1;
-    } else {
-        auto *editor = new TForm3;
-        form.reset(editor);
-        list = ui(editor).ComboBox1;
-    }
+    QStringList nationalities;
     for (int item = 0; item < items; ++item)
-        list->addItem(u"народность %1"_s.arg(item));
+        nationalities.append(u"народность %1"_s.arg(item));
+    WindowTest windows;
+    windows.writeWorkingList(nationalities);
+    windows.writeProgramList(nationalities);
+    QVERIFY(windows.start());
+    QWidget *form = window == u"search"_s ? static_cast<QWidget *>(Form4) : Form3;
+    QComboBox *list = window == u"search"_s ? ui(Form4).ComboBox1 : ui(Form3).ComboBox1;
+    QCOMPARE(list->count(), items);
     form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(form));
     list->showPopup();
     QAbstractItemView *view = list->view();
     QTRY_VERIFY(view->isVisible());

@@ -17,14 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList names()
-{
-    QStringList result;
-    for (const QString &row : listedRows(Form1))
-        result.append(row.section(u'|', 1, 1));
-    return result;
-}
-
 // Types text key by key, Cyrillic letters included (QTest::keyClicks takes
 // Latin-1 alone); a letter's key is its capital, as keyboards report it.
 void type(QWidget *widget, const QString &text)
@@ -124,10 +116,10 @@ void KeyboardTest::f5ListsEveryRecord()
     showMainWindow();
     Form1->ClearResults();
     Form1->ExecSql("select * from org where id=2;", 0);
-    QCOMPARE(names(), QStringList{u"Центр"_s});
+    QCOMPARE(listedNames(Form1), QStringList{u"Центр"_s});
     StatementLog log(Form1->Db.handle());
     QTest::keyClick(ui(Form1).ListView1, Qt::Key_F5);
-    QCOMPARE(names(), (QStringList{u"Союз армян"_s, u"Центр"_s, u"Дом дружбы"_s}));
+    QCOMPARE(listedNames(Form1), (QStringList{u"Союз армян"_s, u"Центр"_s, u"Дом дружбы"_s}));
     QCOMPARE(log.statements, QStringList{u"select * from org;"_s});
 }
 
@@ -146,7 +138,7 @@ void KeyboardTest::enterInTheSearchTextSearches()
     type(ui(Form4).Edit1, u"дом"_s);
     StatementLog log(Form1->Db.handle());
     QTest::keyClick(ui(Form4).Edit1, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-    QCOMPARE(names(), QStringList{u"Дом дружбы"_s});
+    QCOMPARE(listedNames(Form1), QStringList{u"Дом дружбы"_s});
     QCOMPARE(log.statements, QStringList{u"select * from org where name like '%дом%';"_s});
     QVERIFY(Form4->isVisible());
 }
@@ -166,7 +158,7 @@ void KeyboardTest::enterOnTheClosedNationalityListShows()
     QCOMPARE(ui(Form4).ComboBox1->currentText(), u"татары"_s);
     StatementLog log(Form1->Db.handle());
     QTest::keyClick(ui(Form4).ComboBox1, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-    QCOMPARE(names(), QStringList{u"Центр"_s});
+    QCOMPARE(listedNames(Form1), QStringList{u"Центр"_s});
     QCOMPARE(log.statements, QStringList{u"select * from org where etn='татары';"_s});
 }
 
@@ -234,7 +226,7 @@ void KeyboardTest::enterOnATreeNodeNarrowsAsAClickDoes()
     StatementLog byKey(Form1->Db.handle());
     QTest::keyClick(tree, Qt::Key_Return);
     const QStringList keyStatements = byKey.statements;
-    QCOMPARE(names(), found);
+    QCOMPARE(listedNames(Form1), found);
     QVERIFY(tree->currentItem()->isSelected());
 
     // The same node clicked: the same statement, the same records.
@@ -242,7 +234,7 @@ void KeyboardTest::enterOnATreeNodeNarrowsAsAClickDoes()
     StatementLog byClick(Form1->Db.handle());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->currentItem()).center());
     QCOMPARE(keyStatements, byClick.statements);
-    QCOMPARE(names(), found);
+    QCOMPARE(listedNames(Form1), found);
 }
 
 void KeyboardTest::escapeHidesTheSearchAndAboutWindows_data()
@@ -306,7 +298,7 @@ void KeyboardTest::aWholeSearchByKeys()
     QTest::keyClick(keyboardOwner(), Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(keyboardOwner(), ui(Form4).Edit1);
     QTest::keyClick(keyboardOwner(), Qt::Key_Return);
-    QCOMPARE(names(), (QStringList{u"Союз армян"_s, u"Дом дружбы"_s}));
+    QCOMPARE(listedNames(Form1), (QStringList{u"Союз армян"_s, u"Дом дружбы"_s}));
     QTest::keyClick(keyboardOwner(), Qt::Key_Escape);
     QVERIFY(!Form4->isVisible());
 }

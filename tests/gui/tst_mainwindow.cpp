@@ -99,7 +99,7 @@ void MainWindowTest::deleteCommand()
     QFETCH(bool, deleted);
 
     narrowTo(u"Уфа"_s);
-    QCOMPARE(listedNames(Form1), (QStringList{u"1|a"_s, u"3|c"_s}));
+    QCOMPARE(listedIdsAndNames(Form1), (QStringList{u"1|a"_s, u"3|c"_s}));
     if (row >= 0)
         ui(Form1).ListView1->selectRow(row);
     const QStringList treeBefore = treeLines(ui(Form1).TreeView1);
@@ -116,13 +116,13 @@ void MainWindowTest::deleteCommand()
         QCOMPARE(file.rows("select id from org;"), (std::vector<QStringList>{{u"1"_s}, {u"2"_s}, {u"4"_s}}));
         // Every record listed again; the tree rebuilt without the type that
         // went with the record, nothing selected in it.
-        QCOMPARE(listedNames(Form1), (QStringList{u"1|a"_s, u"2|b"_s, u"4|d"_s}));
+        QCOMPARE(listedIdsAndNames(Form1), (QStringList{u"1|a"_s, u"2|b"_s, u"4|d"_s}));
         QCOMPARE(treeLines(ui(Form1).TreeView1),
                  (QStringList{u"Уфа"_s, u"  Клуб"_s, u"Казань"_s, u"  Центр"_s, u"  Клуб"_s}));
         QVERIFY(ui(Form1).TreeView1->selectedItems().isEmpty());
     } else {
         QCOMPARE(file.rows("select count(*) from org;"), (std::vector<QStringList>{{u"4"_s}}));
-        QCOMPARE(listedNames(Form1), (QStringList{u"1|a"_s, u"3|c"_s}));
+        QCOMPARE(listedIdsAndNames(Form1), (QStringList{u"1|a"_s, u"3|c"_s}));
         QCOMPARE(Form1->selectedRow(), row);
         QCOMPARE(treeLines(ui(Form1).TreeView1), treeBefore);
         QCOMPARE(ui(Form1).TreeView1->selectedItems().size(), 1);
@@ -133,9 +133,9 @@ void MainWindowTest::deleteCommand()
 void MainWindowTest::showAllKeepsTheSelectedNode()
 {
     narrowTo(u"Казань"_s);
-    QCOMPARE(listedNames(Form1), (QStringList{u"2|b"_s, u"4|d"_s}));
+    QCOMPARE(listedIdsAndNames(Form1), (QStringList{u"2|b"_s, u"4|d"_s}));
     ui(Form1).ToolButton5->trigger();
-    QCOMPARE(listedNames(Form1), (QStringList{u"1|a"_s, u"2|b"_s, u"3|c"_s, u"4|d"_s}));
+    QCOMPARE(listedIdsAndNames(Form1), (QStringList{u"1|a"_s, u"2|b"_s, u"3|c"_s, u"4|d"_s}));
     QCOMPARE(ui(Form1).TreeView1->selectedItems().size(), 1);
     QCOMPARE(ui(Form1).TreeView1->selectedItems().first()->text(0), u"Казань"_s);
 }
@@ -249,13 +249,7 @@ void MainWindowTest::aboutWindow()
     QVERIFY(!Form5->isVisible());
     ui(Form1).N12->trigger();
     QVERIFY(Form5->isVisible());
-    QCOMPARE(Form5->windowTitle(), u"О программе"_s);
-    QVERIFY(Form5->windowFlags().testFlag(Qt::Tool));
-    QVERIFY(Form5->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QVERIFY(Form5->parentWidget() == nullptr);
-    QCOMPARE(Form5->size(), QSize(278, 125));
-    QCOMPARE(Form5->minimumSize(), Form5->maximumSize());
-    QCOMPARE(Form5->pos(), QPoint(456, 199));
+    // Its frame: tst_toolwindows.
     QCOMPARE(ui(Form5).Label1->text(), u"БД \"Тармелон\" v.1.0"_s);
     QCOMPARE(ui(Form5).Label1->geometry(), QRect(8, 8, 170, 18));
     QVERIFY(ui(Form5).Label2->text().contains(u"2026"_s));

@@ -2,6 +2,7 @@
 // context menu first of all, reads Russian whatever the locale, and a system
 // without the translation goes on in English.
 #include "support/gui/Controls.h"
+#include "support/gui/WindowTest.h"
 #include "ui/widgets/QtTranslation.h"
 #include "ui/windows/Unit4.h"
 
@@ -49,8 +50,9 @@ void QtTranslationTest::aFieldsContextMenuReadsRussian()
 {
     QVERIFY(installQtTranslation());
     // The search window's text, as a right click there opens it.
-    TForm4 searchWindow;
-    QCOMPARE(contextMenuTexts(ui(&searchWindow).Edit1),
+    WindowTest windows;
+    QVERIFY(windows.start());
+    QCOMPARE(contextMenuTexts(ui(Form4).Edit1),
              (QStringList{u"Отменить действие"_s, u"Повторить действие"_s, u"Вырезать"_s, u"Копировать"_s,
                           u"Вставить"_s, u"Удалить"_s, u"Выделить всё"_s}));
 }

@@ -159,12 +159,7 @@ QString RecordEditorTest::storedRecord(qint64 id)
 void RecordEditorTest::layout()
 {
     start();
-    QVERIFY(!Form3->isVisible());
-    QVERIFY(Form3->parentWidget() == nullptr);
-    QVERIFY(Form3->windowFlags() & Qt::Tool);
-    QVERIFY(Form3->windowFlags() & Qt::WindowStaysOnTopHint);
-    QCOMPARE(Form3->size(), QSize(442, 195));
-    QCOMPARE(Form3->pos(), QPoint(625, 249));
+    // Its frame: tst_toolwindows.
     QCOMPARE(Form3->AddMode, 0);
     QCOMPARE(ui(Form3).GroupBox1->geometry(), QRect(0, 0, 441, 153));
 

@@ -147,12 +147,7 @@ std::vector<QStringList> ReferenceEditorTest::stored(const QString &table)
 void ReferenceEditorTest::layout()
 {
     start();
-    QVERIFY(!Form2->isVisible());
-    QVERIFY(Form2->parentWidget() == nullptr);
-    QVERIFY(Form2->windowFlags() & Qt::Tool);
-    QVERIFY(Form2->windowFlags() & Qt::WindowStaysOnTopHint);
-    QCOMPARE(Form2->pos(), QPoint(596, 233));
-    QCOMPARE(Form2->size(), QSize(442, 190));
+    // Its frame at the browsing height: tst_toolwindows.
     QCOMPARE(Form2->RefKind, ReferenceList::Cities);
     QVERIFY(Form2->RefTable.isEmpty());
     QCOMPARE(ui(Form2).GroupBox1->geometry(), QRect(0, 0, 441, 145));

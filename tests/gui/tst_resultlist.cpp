@@ -1,6 +1,7 @@
 // The result list and its ids: filled by selects, emptied together, never out
 // of step, whatever rows the engine delivers.
 #include "support/gui/Controls.h"
+#include "support/gui/ListAndTree.h"
 #include "support/gui/WindowTest.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/windows/Unit1.h"
@@ -38,7 +39,6 @@ private:
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 
     void insertRecords(const std::vector<OrgRecord> &records);
-    QStringList names() const;
 };
 
 void ResultListTest::init()
@@ -65,14 +65,6 @@ void ResultListTest::insertRecords(const std::vector<OrgRecord> &records)
     CatalogueFile file(m_windows->cataloguePath());
     for (const OrgRecord &record : records)
         file.insert(record);
-}
-
-QStringList ResultListTest::names() const
-{
-    QStringList result;
-    for (int row = 0; row < Form1->resultList()->rowCount(); ++row)
-        result.append(Form1->resultList()->cellText(row, 0));
-    return result;
 }
 
 void ResultListTest::columnsAndSettings()
@@ -115,10 +107,10 @@ void ResultListTest::eachSelectAfterClearResultsShowsOnlyItsRows()
     insertRecords({{u"a"_s}, {u"b"_s}, {u"c"_s}});
     Form1->ClearResults();
     Form1->ExecSql("select * from org where name<>'b';", 0);
-    QCOMPARE(names(), (QStringList{u"a"_s, u"c"_s}));
+    QCOMPARE(listedNames(Form1), (QStringList{u"a"_s, u"c"_s}));
     Form1->ClearResults();
     Form1->ExecSql("select * from org where name='b';", 0);
-    QCOMPARE(names(), QStringList{u"b"_s});
+    QCOMPARE(listedNames(Form1), QStringList{u"b"_s});
     QCOMPARE(Form1->Ids, (std::vector<tarmelon::RecordId>{2}));
 }
 

@@ -106,14 +106,9 @@ void SearchTest::layout()
     QFETCH(QString, parent);
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
-    TForm4 form;
-    QCOMPARE(form.windowTitle(), u"Поиск"_s);
-    QCOMPARE(form.size(), QSize(329, 249));
-    QCOMPARE(form.pos(), QPoint(569, 272));
-    QVERIFY(form.windowFlags() & Qt::Tool);
-    QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
-    QVERIFY(!form.isVisible());
-    auto *control = form.findChild<QWidget *>(name);
+    // The window's frame: tst_toolwindows.
+    start({});
+    auto *control = Form4->findChild<QWidget *>(name);
     QVERIFY(control != nullptr);
     QCOMPARE(control->parentWidget()->objectName(), parent);
     QCOMPARE(control->geometry(), geometry);
@@ -123,24 +118,23 @@ void SearchTest::layout()
 
 void SearchTest::controlsAndTheirSettings()
 {
-    TForm4 form;
-    QCOMPARE(ui(&form).Label1->buddy(), ui(&form).Edit1);
-    QCOMPARE(ui(&form).Label2->buddy(), ui(&form).RadioButton1);
+    start({});
+    QCOMPARE(ui(Form4).Label1->buddy(), ui(Form4).Edit1);
+    QCOMPARE(ui(Form4).Label2->buddy(), ui(Form4).RadioButton1);
     // Qt's line edit would cut the text at 32,767 characters.
-    QCOMPARE(ui(&form).Edit1->maxLength(), std::numeric_limits<int>::max());
-    const QList<QRadioButton *> radios{ui(&form).RadioButton1, ui(&form).RadioButton2, ui(&form).RadioButton3,
-                                       ui(&form).RadioButton4, ui(&form).RadioButton5};
-    QVERIFY(ui(&form).RadioButton1->isChecked());
-    form.show();
-    QTest::mouseClick(ui(&form).RadioButton3, Qt::LeftButton, {}, QPoint(6, 8));
+    QCOMPARE(ui(Form4).Edit1->maxLength(), std::numeric_limits<int>::max());
+    const QList<QRadioButton *> radios{ui(Form4).RadioButton1, ui(Form4).RadioButton2, ui(Form4).RadioButton3,
+                                       ui(Form4).RadioButton4, ui(Form4).RadioButton5};
+    QVERIFY(ui(Form4).RadioButton1->isChecked());
+    QTest::mouseClick(ui(Form4).RadioButton3, Qt::LeftButton, {}, QPoint(6, 8));
     for (QRadioButton *radio : radios)
-        QCOMPARE(radio->isChecked(), radio == ui(&form).RadioButton3);
-    QVERIFY(!ui(&form).ComboBox1->isEditable());
-    QCOMPARE(ui(&form).ComboBox1->maxVisibleItems(), 8);
-    ui(&form).ComboBox1->addItems({u"армяне"_s, u"татары"_s});
-    const QAbstractItemView *items = ui(&form).ComboBox1->view();
+        QCOMPARE(radio->isChecked(), radio == ui(Form4).RadioButton3);
+    QVERIFY(!ui(Form4).ComboBox1->isEditable());
+    QCOMPARE(ui(Form4).ComboBox1->maxVisibleItems(), 8);
+    ui(Form4).ComboBox1->addItems({u"армяне"_s, u"татары"_s});
+    const QAbstractItemView *items = ui(Form4).ComboBox1->view();
     QCOMPARE(items->sizeHintForRow(0), 16);
-    for (QToolButton *button : {ui(&form).SpeedButton1, ui(&form).SpeedButton2}) {
+    for (QToolButton *button : {ui(Form4).SpeedButton1, ui(Form4).SpeedButton2}) {
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
         QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
         QCOMPARE(button->iconSize(), QSize(28, 28));
@@ -174,13 +168,13 @@ void SearchTest::aMissingListIsReportedAndStartUpGoesOn()
              QStringList{u"report|"_s + Dialogs::applicationTitle() + u"|Cannot open file diaspor.txt."_s});
     Form1->show();
     QVERIFY(Form1->isVisible());
-    QCOMPARE(listedNames(Form1).size(), 3);
+    QCOMPARE(listedIdsAndNames(Form1).size(), 3);
     QCOMPARE(ui(Form4).ComboBox1->count(), 0);
     QCOMPARE(ui(Form4).ComboBox1->currentIndex(), -1);
 
     Form1->ToolButton4Click();
     QTest::mouseClick(ui(Form4).SpeedButton2, Qt::LeftButton);
-    QCOMPARE(listedNames(Form1), QStringList{u"1|с пустой"_s});
+    QCOMPARE(listedIdsAndNames(Form1), QStringList{u"1|с пустой"_s});
     QCOMPARE(m_windows->dialogs.boxes.size(), 1);
 }
 
@@ -211,7 +205,7 @@ void SearchTest::eachRadioButtonSearchesItsOwnColumn()
     const QList<QTreeWidgetItem *> treeSelection = ui(Form1).TreeView1->selectedItems();
     const auto radio = Form4->findChild<QRadioButton *>(u"RadioButton"_s + QString::number(button));
     search(u"ключ"_s, radio);
-    QCOMPARE(listedNames(Form1), QStringList{found});
+    QCOMPARE(listedIdsAndNames(Form1), QStringList{found});
     QCOMPARE(ui(Form1).TreeView1->selectedItems(), treeSelection);
     QVERIFY(m_windows->dialogs.boxes.isEmpty());
 }
@@ -249,14 +243,14 @@ void SearchTest::fragments()
         {std::nullopt, u"Москва"_s},
     });
     search(text);
-    QCOMPARE(listedNames(Form1), found);
+    QCOMPARE(listedIdsAndNames(Form1), found);
     QVERIFY2(m_windows->dialogs.boxes.isEmpty(), qPrintable(m_windows->dialogs.lines().join(u'\n')));
 }
 
 void SearchTest::anOverLongPatternShowsTheEnginesText()
 {
     start({{u"x"_s}, {u"xx"_s}});
-    QCOMPARE(listedNames(Form1).size(), 2);
+    QCOMPARE(listedIdsAndNames(Form1).size(), 2);
     // 49,999 letters and the two "%": 50,001 bytes of pattern, more than Qt's
     // line edit would take unless told otherwise.
     const QString text(49999, u'x');
@@ -267,7 +261,7 @@ void SearchTest::anOverLongPatternShowsTheEnginesText()
     QTest::mouseClick(ui(Form4).SpeedButton1, Qt::LeftButton);
     QCOMPARE(m_windows->dialogs.lines(),
              QStringList{u"plain|"_s + Dialogs::applicationTitle() + u"|LIKE or GLOB pattern too complex"_s});
-    QCOMPARE(listedNames(Form1), QStringList{});
+    QCOMPARE(listedIdsAndNames(Form1), QStringList{});
     QVERIFY(Form1->Ids.empty());
 }
 
@@ -295,7 +289,7 @@ void SearchTest::theFilterIsEquality()
     });
     ui(Form4).ComboBox1->setCurrentIndex(item);
     QTest::mouseClick(ui(Form4).SpeedButton2, Qt::LeftButton);
-    QCOMPARE(listedNames(Form1), found);
+    QCOMPARE(listedIdsAndNames(Form1), found);
     QVERIFY(m_windows->dialogs.boxes.isEmpty());
 }
 

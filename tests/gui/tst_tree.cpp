@@ -242,10 +242,10 @@ void TreeTest::clickListsTheNodesRecords()
     QVERIFY(clicked != nullptr);
     ui(Form1).TreeView1->setCurrentItem(clicked);
     Form1->TreeView1Click();
-    QCOMPARE(listedNames(Form1), records);
+    QCOMPARE(listedIdsAndNames(Form1), records);
     // A second click empties the list first: the same records, once.
     Form1->TreeView1Click();
-    QCOMPARE(listedNames(Form1), records);
+    QCOMPARE(listedIdsAndNames(Form1), records);
     QCOMPARE(ui(Form1).TreeView1->currentItem(), clicked);
     QVERIFY(clicked->isSelected());
 }
@@ -259,7 +259,7 @@ void TreeTest::aMouseClickOnANodeNarrowsTheList()
     QTreeWidget *tree = ui(Form1).TreeView1;
     const QRect place = tree->visualItemRect(node(u"Казань"_s));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, place.center());
-    QCOMPARE(listedNames(Form1), QStringList{u"2|b"_s});
+    QCOMPARE(listedIdsAndNames(Form1), QStringList{u"2|b"_s});
 }
 
 // Qt would clear the selection, and the tree would no longer say what the
@@ -272,22 +272,22 @@ void TreeTest::aClickOnBlankSpaceChangesNeitherTreeNorList()
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QTreeWidget *tree = ui(Form1).TreeView1;
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node(u"Казань"_s)).center());
-    QCOMPARE(listedNames(Form1), QStringList{u"2|b"_s});
+    QCOMPARE(listedIdsAndNames(Form1), QStringList{u"2|b"_s});
     const QPoint blank(20, tree->viewport()->height() - 5);
     QVERIFY(!tree->indexAt(blank).isValid());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, blank);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, blank);
     QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>{node(u"Казань"_s)});
     QCOMPARE(tree->currentItem(), node(u"Казань"_s));
-    QCOMPARE(listedNames(Form1), QStringList{u"2|b"_s});
+    QCOMPARE(listedIdsAndNames(Form1), QStringList{u"2|b"_s});
     // A press on blank space released over another node is no click on it.
     QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, blank);
     QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node(u"Уфа"_s)).center());
     QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>{node(u"Казань"_s)});
-    QCOMPARE(listedNames(Form1), QStringList{u"2|b"_s});
+    QCOMPARE(listedIdsAndNames(Form1), QStringList{u"2|b"_s});
     // Clicks on the nodes still work.
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node(u"Уфа"_s)).center());
-    QCOMPARE(listedNames(Form1), QStringList{u"1|a"_s});
+    QCOMPARE(listedIdsAndNames(Form1), QStringList{u"1|a"_s});
 }
 
 void TreeTest::aCutNodeShowsItsWholeTextOnHover()
@@ -320,7 +320,7 @@ void TreeTest::clickWithoutSelectedNodeChangesNothing()
     Form1->ClearResults();
     Form1->ExecSql("select * from org where name='b';", 0);
     Form1->TreeView1Click();
-    QCOMPARE(listedNames(Form1), QStringList{u"2|b"_s});
+    QCOMPARE(listedIdsAndNames(Form1), QStringList{u"2|b"_s});
 }
 
 void TreeTest::clickInAnEmptyTreeChangesNothing()
@@ -332,7 +332,7 @@ void TreeTest::clickInAnEmptyTreeChangesNothing()
     Form1->FillTree();
     QCOMPARE(ui(Form1).TreeView1->topLevelItemCount(), 0);
     Form1->TreeView1Click();
-    QCOMPARE(listedNames(Form1), QStringList{u"1|a"_s});
+    QCOMPARE(listedIdsAndNames(Form1), QStringList{u"1|a"_s});
 }
 
 QTEST_MAIN(TreeTest)

@@ -31,9 +31,18 @@ QStringList listedRows(const TForm1 *form)
     return listed(form, ResultListModel::CellCount);
 }
 
-QStringList listedNames(const TForm1 *form)
+QStringList listedIdsAndNames(const TForm1 *form)
 {
     return listed(form, 1);
+}
+
+QStringList listedNames(const TForm1 *form)
+{
+    const ResultListModel *model = form->resultList();
+    QStringList names;
+    for (int row = 0; row < model->rowCount(); ++row)
+        names.append(model->cellText(row, 0));
+    return names;
 }
 
 QStringList treeLines(const QTreeWidget *tree, TreeMarks marks)

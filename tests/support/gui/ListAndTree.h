@@ -11,6 +11,8 @@ class TForm1;
 // from Ids beside its row; a single line says so if the two are out of step.
 QStringList listedRows(const TForm1 *form);
 // The same as "id|name".
+QStringList listedIdsAndNames(const TForm1 *form);
+// The names alone, as the list shows them.
 QStringList listedNames(const TForm1 *form);
 
 // A city a line, its types under it indented by two spaces. With marks, a node
