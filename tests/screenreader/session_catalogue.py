@@ -4,14 +4,31 @@ working folder (the record editor reads it from the program's folder), and a
 catalogue of the given records."""
 
 import os
+import re
 import shutil
 import sqlite3
 
-# The program's own table statement (src/core/OrgTable.h), so that the tree is
-# built the way it is for the program's own catalogue.
-ORG_TABLE = ("create table org(`id` integer primary key autoincrement, `name` varchar(128),"
-             " `type` varchar(128), `director` varchar(128), `city` varchar(128),"
-             " `address` varchar(128), `etn` varchar(128));")
+
+
+def program_table_statement():
+    """The program's own table statement, read from where the program keeps it
+    (src/core/OrgTable.h: the opening and the columns, each a C++ string
+    literal, the columns in pieces), so that the tree is built the way it is
+    for the program's own catalogue."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "core", "OrgTable.h")
+    with open(header, encoding="utf-8") as file:
+        text = file.read()
+
+    def literal(name):
+        found = re.search(r"\b" + name + r"\s*=\s*((?:\s*\"[^\"]*\")+)\s*;", text)
+        if found is None:
+            raise RuntimeError("no {} in {}".format(name, header))
+        return "".join(re.findall(r'"([^"]*)"', found.group(1)))
+
+    return literal("orgTableOpening") + literal("orgTableColumns")
+
+
+ORG_TABLE = program_table_statement()
 
 REFERENCE_TABLES = {"city": 3, "cat": 1, "dias": 5}  # table: the org column it lists
 

@@ -1,5 +1,6 @@
 #include "ui/widgets/ToolWindow.h"
 
+#include "ui/widgets/FormPosition.h"
 #include "ui/widgets/InterfaceFont.h"
 
 #include <QApplication>
@@ -43,13 +44,13 @@ private:
 
 } // namespace
 
-void setUpToolWindow(QWidget *window, QPoint position)
+void setUpToolWindow(QWidget *window)
 {
     const QSize clientSize = window->size(); // as the form has it
     window->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
                            | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setFont(interfaceFont());
     window->setFixedSize(clientSize);
-    window->move(position);
+    placeWhereTheFormSays(window);
     window->installEventFilter(new KeyboardBack(window));
 }

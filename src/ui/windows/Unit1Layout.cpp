@@ -3,6 +3,8 @@
 #include "ui/windows/Unit1.h"
 #include "ui_Unit1.h"
 
+#include "ui/widgets/FormPosition.h"
+
 #include <QToolButton>
 
 namespace {
@@ -46,5 +48,5 @@ void TForm1::setUpLayout()
     ui->Splitter1->setSizes({TreeWidth, client.width() - TreeWidth - ui->Splitter1->handleWidth()});
 
     resize(client.width(), client.height() + ui->MainMenu1->sizeHint().height());
-    move(192, 124);
+    placeWhereTheFormSays(this);
 }

@@ -65,7 +65,7 @@ TForm2::TForm2(QWidget *parent)
     // The form is drawn at the editing height; browsing shows its upper part.
     m_editingHeight = height();
     m_browsingHeight = property("browsingHeight").toInt();
-    setUpToolWindow(this, {596, 233});
+    setUpToolWindow(this);
     ui->Label1->adjustSize();
 
     m_listShown.emplace(ui->ListView1, std::initializer_list<int>{ColumnWidth});

@@ -19,7 +19,7 @@ TForm3::TForm3(QWidget *parent)
     , ui(std::make_unique<Ui::TForm3>())
 {
     ui->setupUi(this);
-    setUpToolWindow(this, {625, 249});
+    setUpToolWindow(this);
     // The labels take the width of their texts in the window's font.
     for (QLabel *label : {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6})
         label->adjustSize();

@@ -18,7 +18,7 @@ TForm4::TForm4(QWidget *parent)
     , ui(std::make_unique<Ui::TForm4>())
 {
     ui->setupUi(this);
-    setUpToolWindow(this, {569, 272});
+    setUpToolWindow(this);
     setUpNationalityDropDown(ui->ComboBox1);
     connectGuarded(ui->SpeedButton1, &QToolButton::clicked, this, &TForm4::SpeedButton1Click);
     connectGuarded(ui->SpeedButton2, &QToolButton::clicked, this, &TForm4::SpeedButton2Click);

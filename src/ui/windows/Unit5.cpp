@@ -13,7 +13,9 @@ TForm5::TForm5(QWidget *parent)
     , ui(std::make_unique<Ui::TForm5>())
 {
     ui->setupUi(this);
-    setUpToolWindow(this, {456, 199});
+    setUpToolWindow(this);
+    // The version is the project's, as the build was configured.
+    ui->Label1->setText(ui->Label1->text().arg(QStringLiteral(TARMELON_VERSION)));
     ui->Label1->setFont(informalFont());
     ui->Label2->setFont(informalFont());
     connectGuarded(ui->Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
