@@ -35,18 +35,29 @@ void check(int code, sqlite3 *db)
     }
 }
 
-// The records of the shape, the same ones on every run.
 void insertRecords(sqlite3 *db, const CatalogueShape &shape)
 {
     tarmelon::Statement insert(db, "insert into org(name,type,director,city,address,etn) values(?,?,?,?,?,?)");
     check(insert.prepareCode(), db);
+    forEachRecord(shape, [&](const BenchRecord &values) {
+        for (int k = 0; k < 6; ++k)
+            check(insert.bindText(k + 1, values[static_cast<std::size_t>(k)]), db);
+        check(insert.step(), db);
+        insert.reset();
+    });
+}
+
+} // namespace
+
+void forEachRecord(const CatalogueShape &shape, const std::function<void(const BenchRecord &)> &use)
+{
     std::mt19937 random(20261212);
     for (int i = 0; i < shape.records; ++i) {
         const int city = static_cast<int>(random() % static_cast<unsigned>(shape.cities));
         const int type = static_cast<int>(random() % static_cast<unsigned>(shape.typesPerCity));
         const char *nationality = nationalities[random() % nationalities.size()];
         const std::string kind = kinds[static_cast<std::size_t>(type) % kinds.size()];
-        const std::string values[6] = {
+        const BenchRecord values = {
             "Региональная организация «" + std::string(nationality) + " — дружба» №" + std::to_string(i),
             kind + " (вид " + std::to_string(type) + ")",
             std::string(surnames[random() % surnames.size()]) + " Арсен Владимирович",
@@ -55,14 +66,9 @@ void insertRecords(sqlite3 *db, const CatalogueShape &shape)
                 + ", оф. " + std::to_string(1 + random() % 90),
             nationality,
         };
-        for (int k = 0; k < 6; ++k)
-            check(insert.bindText(k + 1, values[k]), db);
-        check(insert.step(), db);
-        insert.reset();
+        use(values);
     }
 }
-
-} // namespace
 
 std::string ensureCatalogue(const std::string &folder, const CatalogueShape &shape)
 {

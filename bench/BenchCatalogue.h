@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 
 // Catalogues for measuring: records with Cyrillic values of realistic length,
@@ -14,3 +16,10 @@ struct CatalogueShape
 // Makes (or finds) the catalogue in folder/<name made from the shape>/database.db
 // and returns the folder that holds it.
 std::string ensureCatalogue(const std::string &folder, const CatalogueShape &shape);
+
+// One generated record: name, type, director, city, address and nationality.
+using BenchRecord = std::array<std::string, 6>;
+
+// Hands the records of the shape over one at a time, the same ones on every
+// run and the same that ensureCatalogue() stores.
+void forEachRecord(const CatalogueShape &shape, const std::function<void(const BenchRecord &)> &use);

@@ -1,6 +1,7 @@
 // Figures of speed and memory, one line per measurement, for scripts to read.
-//   tarmelon_bench [--data=FOLDER] [--sizes=10000,100000,1000000] [--only=startup,search,tree,export,print]
+//   tarmelon_bench [--data=FOLDER] [--sizes=10000,100000,1000000] [--only=startup,search,tree,export,print,import]
 #include "ExportBench.h"
+#include "ImportBench.h"
 #include "PrintBench.h"
 #include "SearchBench.h"
 #include "StartupBench.h"
@@ -58,5 +59,7 @@ int main(int argc, char *argv[])
         runExportBench(dataFolder, sizes);
     if (wanted("print"))
         runPrintBench(dataFolder, sizes);
+    if (wanted("import"))
+        runImportBench(dataFolder, sizes);
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace tarmelon {
@@ -17,5 +18,11 @@ inline constexpr std::string_view orgTableOpening = "create table if not exists 
 // How the engine keeps a table made by that statement in its schema: "CREATE
 // TABLE" in capitals, without "if not exists", the rest as written.
 inline constexpr std::string_view orgTableStoredOpening = "CREATE TABLE ";
+
+// The list's headings of the columns after id, in their order: the list shows
+// them, and a spreadsheet names its columns by them.
+inline constexpr std::array<std::u16string_view, 6> orgColumnHeadings = {
+    u"Наименование", u"Тип", u"Председатель", u"Город", u"Адрес", u"Народность",
+};
 
 } // namespace tarmelon

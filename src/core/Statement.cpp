@@ -74,6 +74,11 @@ int Statement::bindNull(int parameter)
     return sqlite3_bind_null(m_statement, parameter);
 }
 
+int Statement::bindInt64(int parameter, long long value)
+{
+    return sqlite3_bind_int64(m_statement, parameter, value);
+}
+
 int Statement::columnCount() const
 {
     return sqlite3_column_count(m_statement);

@@ -55,6 +55,7 @@ public:
     // never NULL.
     int bindText(int parameter, std::string_view text);
     int bindNull(int parameter);
+    int bindInt64(int parameter, long long value);
 
     int columnCount() const;
     // The storage class of the column in the current row (SQLITE_NULL,

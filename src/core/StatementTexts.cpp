@@ -139,4 +139,34 @@ QByteArray deleteReference(ReferenceList list, RecordId record)
     return "delete from " + referenceTable(list) + " where id=" + id(record) + ";";
 }
 
+QByteArray scanForRepeats()
+{
+    return "select id,name,type,director,city,address,etn from org;";
+}
+
+QByteArray recordById()
+{
+    return "select name,type,director,city,address,etn from org where id=?1;";
+}
+
+QByteArray insertBound()
+{
+    return "insert into org(name,type,director,city,address,etn) values(?1,?2,?3,?4,?5,?6)";
+}
+
+QByteArray beginWriting()
+{
+    return "begin immediate;";
+}
+
+QByteArray commit()
+{
+    return "commit;";
+}
+
+QByteArray rollback()
+{
+    return "rollback;";
+}
+
 } // namespace tarmelon::statements

@@ -61,4 +61,16 @@ QByteArray insertReference(ReferenceList list, const QString &name);
 QByteArray renameReference(ReferenceList list, RecordId id, const QString &name);
 QByteArray deleteReference(ReferenceList list, RecordId id);
 
+// The import of a spreadsheet. The catalogue is read once, each record's id
+// and six values, to find the rows it already holds; a record is read again
+// by its id (?1) to compare exactly. The rows go in by one prepared insert
+// with the six texts bound (?1 … ?6), all in one transaction that takes the
+// write lock at its start, so that a locked catalogue fails before any row.
+QByteArray scanForRepeats();
+QByteArray recordById();
+QByteArray insertBound();
+QByteArray beginWriting();
+QByteArray commit();
+QByteArray rollback();
+
 } // namespace tarmelon::statements

@@ -97,6 +97,16 @@ void StatementsTest::texts_data()
     row("delete a category", st::deleteReference(st::ReferenceList::Categories, 3), "delete from cat where id=3;");
     row("delete a nationality", st::deleteReference(st::ReferenceList::Nationalities, 4),
         "delete from dias where id=4;");
+
+    row("import, the catalogue read once", st::scanForRepeats(),
+        "select id,name,type,director,city,address,etn from org;");
+    row("import, one record by id", st::recordById(),
+        "select name,type,director,city,address,etn from org where id=?1;");
+    row("import, insert", st::insertBound(),
+        "insert into org(name,type,director,city,address,etn) values(?1,?2,?3,?4,?5,?6)");
+    row("import, begin", st::beginWriting(), "begin immediate;");
+    row("import, commit", st::commit(), "commit;");
+    row("import, rollback", st::rollback(), "rollback;");
 }
 
 void StatementsTest::texts()

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ImportBench.h"
+
+#include "BenchCatalogue.h"
+#include "Measure.h"
+
+#include "core/CatalogueImport.h"
+#include "core/Csv.h"
+#include "core/Database.h"
+#include "core/OrgTable.h"
+#include "core/Statement.h"
+#include "core/StatementTexts.h"
+
+#include <QFile>
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+[[noreturn]] void stop(const char *what, const QString &why)
+{
+    std::fprintf(stderr, "import bench: %s: %s\n", what, why.toUtf8().constData());
+    std::exit(1);
+}
+
+// A new catalogue with the program's empty org table.
+void openEmptyCatalogue(tarmelon::Database &db, const std::string &file)
+{
+    std::filesystem::remove(file);
+    if (const auto opened = db.open(QString::fromStdString(file)); !opened.ok())
+        stop("open", opened.errorText);
+    if (const auto made = db.exec(tarmelon::statements::createOrgTable(), nullptr, nullptr); !made.ok())
+        stop("create org", made.errorText);
+}
+
+// The file as the export writes it: the list's headings, then every row.
+void writeCsvFile(const std::string &file, int records)
+{
+    std::string buffer(tarmelon::csv::byteOrderMark);
+    std::vector<std::string> headings;
+    for (const std::u16string_view heading : tarmelon::orgColumnHeadings)
+        headings.push_back(QStringView(heading).toString().toStdString());
+    const std::vector<std::string_view> headingViews(headings.begin(), headings.end());
+    tarmelon::csv::appendRecord(buffer, headingViews);
+    forEachRecord({records}, [&](const BenchRecord &record) {
+        const std::array<std::string_view, 6> fields = {record[0], record[1], record[2],
+                                                        record[3], record[4], record[5]};
+        tarmelon::csv::appendRecord(buffer, fields);
+    });
+    std::ofstream(file, std::ios::binary).write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+}
+
+double importSeconds(const std::string &csvFile, const std::string &catalogueFile, int records)
+{
+    tarmelon::Database db;
+    openEmptyCatalogue(db, catalogueFile);
+    const double start = now();
+    QFile file(QString::fromStdString(csvFile));
+    if (!file.open(QIODevice::ReadOnly))
+        stop("read", file.errorString());
+    // Mapped, not read: the import keeps well-formed UTF-8 as given, and a copy
+    // of a large file would cost more than the whole check.
+    const uchar *mapped = file.map(0, file.size());
+    if (mapped == nullptr)
+        stop("map", file.errorString());
+    tarmelon::CatalogueImport import(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), static_cast<qsizetype>(file.size())));
+    const tarmelon::CatalogueImport::Check check = import.check(db);
+    if (!check.canStore())
+        stop("check", check.headerProblem + check.databaseError);
+    const tarmelon::CatalogueImport::StoreResult stored = import.store(db);
+    if (!stored.ok)
+        stop("store", stored.errorText);
+    if (stored.rowsAdded != records)
+        stop("store", QString::number(stored.rowsAdded) + u" rows stored"_s);
+    return now() - start;
+}
+
+double bareInsertSeconds(int records, const std::string &catalogueFile)
+{
+    std::vector<BenchRecord> rows;
+    rows.reserve(static_cast<std::size_t>(records));
+    forEachRecord({records}, [&](const BenchRecord &record) { rows.push_back(record); });
+    tarmelon::Database db;
+    openEmptyCatalogue(db, catalogueFile);
+
+    const double start = now();
+    db.exec(tarmelon::statements::beginWriting(), nullptr, nullptr);
+    const QByteArray insertText = tarmelon::statements::insertBound();
+    tarmelon::Statement insert(db, tarmelon::bytesOf(insertText));
+    for (const BenchRecord &row : rows) {
+        for (int column = 0; column < 6; ++column)
+            insert.bindText(column + 1, row[static_cast<std::size_t>(column)]);
+        if (insert.step() != SQLITE_DONE)
+            stop("bare insert", QString::fromUtf8(sqlite3_errmsg(db.handle())));
+        insert.reset();
+    }
+    if (const auto committed = db.exec(tarmelon::statements::commit(), nullptr, nullptr); !committed.ok())
+        stop("bare commit", committed.errorText);
+    return now() - start;
+}
+
+} // namespace
+
+void runImportBench(const std::string &dataFolder, const std::vector<int> &sizes)
+{
+    for (const int records : sizes) {
+        const std::string home = dataFolder + "/import-n" + std::to_string(records);
+        std::filesystem::create_directories(home);
+        const std::string csvFile = home + "/rows.csv";
+        writeCsvFile(csvFile, records);
+        const Measured bare = inChildProcess([&] { return bareInsertSeconds(records, home + "/bare.db"); });
+        const Measured imported = inChildProcess([&] { return importSeconds(csvFile, home + "/import.db", records); });
+        std::printf("import N=%d import_s=%.3f bare_s=%.3f ratio=%.2f import_peak_mb=%.1f bare_peak_mb=%.1f\n",
+                    records, imported.seconds, bare.seconds, imported.seconds / bare.seconds, imported.peakMb,
+                    bare.peakMb);
+        std::fflush(stdout);
+    }
+}

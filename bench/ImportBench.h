@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <vector>
+
+// import N=… : a CSV file of N generated rows read, checked and stored into an
+// empty catalogue, against a bare loop of prepared inserts of the same rows,
+// already in memory, into another.
+void runImportBench(const std::string &dataFolder, const std::vector<int> &sizes);

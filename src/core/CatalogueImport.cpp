@@ -1,0 +1,275 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/CatalogueImport.h"
+
+#include "core/Csv.h"
+#include "core/Database.h"
+#include "core/ExistingRecords.h"
+#include "core/OrgTable.h"
+#include "core/Statement.h"
+#include "core/StatementTexts.h"
+
+#include <sqlite3.h>
+
+#include <optional>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace tarmelon {
+
+namespace {
+
+// Often enough for a progress bar to move, seldom enough to cost nothing.
+constexpr qint64 rowsBetweenProgress = 1000;
+
+// "1 поле", "3 поля", "5 полей", "11 полей", "21 поле".
+QString fieldsText(qsizetype count)
+{
+    const qsizetype lastTwo = count % 100;
+    const qsizetype last = count % 10;
+    if (lastTwo >= 11 && lastTwo <= 14)
+        return u"%1 полей"_s.arg(count);
+    if (last == 1)
+        return u"%1 поле"_s.arg(count);
+    if (last >= 2 && last <= 4)
+        return u"%1 поля"_s.arg(count);
+    return u"%1 полей"_s.arg(count);
+}
+
+QString headingText(std::string_view field)
+{
+    return QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())).trimmed();
+}
+
+// The column a heading names, or -1.
+int columnNamed(const QString &heading)
+{
+    for (std::size_t column = 0; column < orgColumnHeadings.size(); ++column) {
+        if (heading.compare(QStringView(orgColumnHeadings[column]), Qt::CaseInsensitive) == 0)
+            return static_cast<int>(column);
+    }
+    return -1;
+}
+
+ExistingRecords::Values valuesOf(const csv::Record &record, const std::array<qsizetype, 6> &fieldOfColumn)
+{
+    ExistingRecords::Values values;
+    for (std::size_t column = 0; column < values.size(); ++column) {
+        const qsizetype field = fieldOfColumn[column];
+        values[column] = field < 0 ? std::string_view() : csv::unguard(record.fields[static_cast<std::size_t>(field)]);
+    }
+    return values;
+}
+
+std::optional<CatalogueImport::ProblemKind> problemOf(csv::RecordProblem problem)
+{
+    switch (problem) {
+    case csv::RecordProblem::UnclosedQuote:
+        return CatalogueImport::ProblemKind::UnclosedQuote;
+    case csv::RecordProblem::TextAfterQuote:
+        return CatalogueImport::ProblemKind::TextAfterQuote;
+    case csv::RecordProblem::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+void note(CatalogueImport::Check &check, const CatalogueImport::LineProblem &problem)
+{
+    if (check.lineProblems.size() < CatalogueImport::keptProblemCount)
+        check.lineProblems.push_back(problem);
+    ++check.lineProblemCount;
+}
+
+QString engineError(Database &db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db.handle()));
+}
+
+// The import's transaction: rolled back on every way out but commit(), an
+// exception's included.
+class WritingTransaction
+{
+public:
+    explicit WritingTransaction(Database &db)
+        : m_db(db)
+    {
+        const Database::Result begun = m_db.exec(statements::beginWriting(), nullptr, nullptr);
+        m_open = begun.ok();
+        m_errorText = begun.errorText;
+    }
+    ~WritingTransaction()
+    {
+        if (m_open)
+            m_db.exec(statements::rollback(), nullptr, nullptr);
+    }
+    WritingTransaction(const WritingTransaction &) = delete;
+    WritingTransaction &operator=(const WritingTransaction &) = delete;
+
+    bool isOpen() const { return m_open; }
+    const QString &errorText() const { return m_errorText; }
+
+    bool commit()
+    {
+        const Database::Result committed = m_db.exec(statements::commit(), nullptr, nullptr);
+        // A failed commit leaves the transaction open, for the rollback.
+        m_open = !committed.ok();
+        m_errorText = committed.errorText;
+        return committed.ok();
+    }
+
+private:
+    Database &m_db;
+    bool m_open = false;
+    QString m_errorText;
+};
+
+} // namespace
+
+QString CatalogueImport::LineProblem::description() const
+{
+    switch (kind) {
+    case ProblemKind::UnclosedQuote:
+        return u"строка %1: кавычка не закрыта до конца файла"_s.arg(line);
+    case ProblemKind::TextAfterQuote:
+        return u"строка %1: текст после закрывающей кавычки"_s.arg(line);
+    case ProblemKind::FieldCount:
+        break;
+    }
+    return u"строка %1: %2 вместо %3"_s.arg(line).arg(fieldsText(fieldCount)).arg(expectedFieldCount);
+}
+
+bool CatalogueImport::Check::canStore() const
+{
+    return headerProblem.isEmpty() && databaseError.isEmpty() && !cancelled && lineProblemCount == 0;
+}
+
+CatalogueImport::CatalogueImport(const QByteArray &fileBytes)
+    : m_text(csv::utf8TextOfFile(fileBytes))
+{
+}
+
+CatalogueImport::Check CatalogueImport::check(Database &db, const Progress &progress)
+{
+    m_storable = false;
+    m_repeated.clear();
+    m_rowsToAdd = 0;
+    m_fieldOfColumn.fill(noField);
+
+    Check result;
+    csv::Reader reader(m_text);
+    result.separator = reader.separator();
+    csv::Record record;
+    if (!reader.next(record)) {
+        result.headerProblem = u"Файл пуст: в его первой строке должны стоять заголовки столбцов."_s;
+        return result;
+    }
+    if (const auto kind = problemOf(record.problem))
+        note(result, {record.line, *kind});
+    m_fieldCount = static_cast<qsizetype>(record.fields.size());
+    for (qsizetype field = 0; field < m_fieldCount; ++field) {
+        const QString heading = headingText(record.fields[static_cast<std::size_t>(field)]);
+        const int column = columnNamed(heading);
+        if (column < 0) {
+            if (!heading.isEmpty())
+                result.unknownColumns.append(heading);
+        } else if (m_fieldOfColumn[static_cast<std::size_t>(column)] != noField) {
+            result.headerProblem = u"Столбец «%1» назван в первой строке дважды."_s.arg(
+                QStringView(orgColumnHeadings[static_cast<std::size_t>(column)]));
+            return result;
+        } else {
+            m_fieldOfColumn[static_cast<std::size_t>(column)] = field;
+        }
+    }
+    if (m_fieldOfColumn[0] == noField) {
+        result.headerProblem = u"В первой строке файла нет столбца «%1»."_s.arg(QStringView(orgColumnHeadings[0]));
+        return result;
+    }
+
+    ExistingRecords existing(db);
+    if (!existing.errorText().isEmpty()) {
+        result.databaseError = existing.errorText();
+        return result;
+    }
+    qint64 rows = 0;
+    while (reader.next(record)) {
+        bool repeated = false;
+        if (const auto kind = problemOf(record.problem)) {
+            note(result, {record.line, *kind});
+        } else if (static_cast<qsizetype>(record.fields.size()) != m_fieldCount) {
+            note(result, {record.line, ProblemKind::FieldCount, static_cast<qsizetype>(record.fields.size()),
+                          m_fieldCount});
+        } else {
+            const std::optional<bool> held = existing.contains(valuesOf(record, m_fieldOfColumn));
+            if (!held) {
+                result.databaseError = existing.errorText();
+                return result;
+            }
+            repeated = *held;
+            ++(repeated ? result.rowsRepeated : result.rowsToAdd);
+        }
+        m_repeated.push_back(repeated);
+        if (++rows % rowsBetweenProgress == 0 && progress && !progress(reader.position(), reader.size())) {
+            result.cancelled = true;
+            return result;
+        }
+    }
+    m_rowsToAdd = result.rowsToAdd;
+    m_storable = result.canStore();
+    return result;
+}
+
+CatalogueImport::StoreResult CatalogueImport::store(Database &db, const Progress &progress)
+{
+    StoreResult result;
+    if (!std::exchange(m_storable, false)) {
+        result.errorText = u"Файл не проверен перед загрузкой или нашлись ошибки."_s;
+        return result;
+    }
+    WritingTransaction transaction(db);
+    if (!transaction.isOpen()) {
+        result.errorText = transaction.errorText();
+        return result;
+    }
+    const QByteArray insertText = statements::insertBound();
+    Statement insert(db, bytesOf(insertText));
+    if (insert.prepareCode() != SQLITE_OK) {
+        result.errorText = engineError(db);
+        return result;
+    }
+
+    csv::Reader reader(m_text);
+    csv::Record record;
+    reader.next(record); // the headings
+    for (std::size_t row = 0; reader.next(record); ++row) {
+        if (m_repeated[row])
+            continue;
+        const ExistingRecords::Values values = valuesOf(record, m_fieldOfColumn);
+        int code = SQLITE_OK;
+        for (std::size_t column = 0; column < values.size() && code == SQLITE_OK; ++column)
+            code = insert.bindText(static_cast<int>(column) + 1, values[column]);
+        if (code == SQLITE_OK)
+            code = insert.step();
+        if (code != SQLITE_DONE) {
+            result.errorText = engineError(db);
+            result.rowsAdded = 0;
+            return result;
+        }
+        insert.reset();
+        ++result.rowsAdded;
+        if (result.rowsAdded % rowsBetweenProgress == 0 && progress && !progress(result.rowsAdded, m_rowsToAdd)) {
+            result.cancelled = true;
+            result.rowsAdded = 0;
+            return result;
+        }
+    }
+    if (!transaction.commit()) {
+        result.errorText = transaction.errorText();
+        result.rowsAdded = 0;
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace tarmelon

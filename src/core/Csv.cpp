@@ -1,0 +1,277 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/Csv.h"
+
+#include "core/DbText.h"
+#include "core/TextFileEncoding.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace tarmelon::csv {
+
+namespace {
+
+constexpr char quote = '"';
+
+bool startsFormula(char byte)
+{
+    return byte == '=' || byte == '+' || byte == '-' || byte == '@' || byte == '\t' || byte == '\r';
+}
+
+// Commas and tabs too, though a semicolon separates: a reader tells the
+// separator by the first record, where commas or tabs outside quotes could
+// outnumber the semicolons.
+bool needsQuotes(std::string_view field)
+{
+    return std::any_of(field.begin(), field.end(), [](char byte) {
+        return byte == writtenSeparator || byte == quote || byte == '\r' || byte == '\n' || byte == ','
+            || byte == '\t';
+    });
+}
+
+void appendQuoted(std::string &buffer, bool guarded, std::string_view field)
+{
+    buffer += quote;
+    if (guarded)
+        buffer += '\'';
+    for (std::size_t start = 0;;) {
+        const std::size_t found = field.find(quote, start);
+        if (found == std::string_view::npos) {
+            buffer.append(field.substr(start));
+            break;
+        }
+        buffer.append(field.substr(start, found + 1 - start));
+        buffer += quote;
+        start = found + 1;
+    }
+    buffer += quote;
+}
+
+void appendField(std::string &buffer, std::string_view field)
+{
+    const bool guarded = needsGuard(field);
+    if (needsQuotes(field)) {
+        appendQuoted(buffer, guarded, field);
+        return;
+    }
+    if (guarded)
+        buffer += '\'';
+    buffer.append(field);
+}
+
+bool isLineEnd(char byte)
+{
+    return byte == '\r' || byte == '\n';
+}
+
+// The first of the three bytes at or after `from`, or the end. A file is long
+// runs of text in which no byte matters, so it goes eight bytes at a time.
+std::size_t findAnyOf(std::string_view bytes, std::size_t from, char first, char second, char third)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101;
+        constexpr std::uint64_t highs = 0x8080808080808080;
+        // A high bit in every byte that is zero; the lowest one is exact.
+        const auto zeroBytes = [](std::uint64_t word) { return (word - ones) & ~word & highs; };
+        const std::uint64_t firsts = ones * static_cast<unsigned char>(first);
+        const std::uint64_t seconds = ones * static_cast<unsigned char>(second);
+        const std::uint64_t thirds = ones * static_cast<unsigned char>(third);
+        for (; from + sizeof(std::uint64_t) <= bytes.size(); from += sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + from, sizeof word);
+            const std::uint64_t found = zeroBytes(word ^ firsts) | zeroBytes(word ^ seconds) | zeroBytes(word ^ thirds);
+            if (found != 0)
+                return from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+        }
+    }
+    while (from < bytes.size() && bytes[from] != first && bytes[from] != second && bytes[from] != third)
+        ++from;
+    return from;
+}
+
+} // namespace
+
+bool needsGuard(std::string_view value)
+{
+    const std::size_t first = value.find_first_not_of('\'');
+    return first != std::string_view::npos && startsFormula(value[first]);
+}
+
+std::string guard(std::string_view value)
+{
+    std::string guarded;
+    if (needsGuard(value))
+        guarded += '\'';
+    guarded.append(value);
+    return guarded;
+}
+
+std::string_view unguard(std::string_view value)
+{
+    if (value.starts_with('\'') && needsGuard(value.substr(1)))
+        return value.substr(1);
+    return value;
+}
+
+void appendRecord(std::string &buffer, std::span<const std::string_view> fields)
+{
+    // A line of separators only, or of nothing, is no record to a reader; a
+    // record of empty fields keeps its line by a pair of quotes.
+    if (std::all_of(fields.begin(), fields.end(), [](std::string_view field) { return field.empty(); }))
+        buffer += "\"\"";
+    else
+        appendField(buffer, fields.front());
+    for (const std::string_view field : fields.subspan(1)) {
+        buffer += writtenSeparator;
+        appendField(buffer, field);
+    }
+    buffer += "\r\n";
+}
+
+QByteArray utf8TextOfFile(const QByteArray &fileBytes)
+{
+    if (isWellFormedUtf8(fileBytes.constData(), static_cast<std::size_t>(fileBytes.size())))
+        return fileBytes;
+    return decodeTextFile(fileBytes).toUtf8();
+}
+
+Reader::Reader(QByteArray text)
+    : m_text(std::move(text))
+    , m_bytes(m_text.constData(), static_cast<std::size_t>(m_text.size()))
+{
+    if (m_bytes.starts_with(byteOrderMark))
+        m_position = byteOrderMark.size();
+    m_separator = detectSeparator();
+}
+
+bool Reader::next(Record &record)
+{
+    while (m_position < m_bytes.size()) {
+        if (parseRecord(record))
+            return true;
+    }
+    return false;
+}
+
+char Reader::detectSeparator() const
+{
+    // Quotes are told apart from the fields they open before the separator is
+    // known: every quote turns quoting on or off, which a doubled quote undoes
+    // at once, so that what the writer quoted is inside and all else outside.
+    std::size_t at = m_position;
+    while (at < m_bytes.size() && isLineEnd(m_bytes[at]))
+        ++at;
+    // In the order a tie goes.
+    std::array<std::pair<char, std::size_t>, 3> counts = {{{';', 0}, {'\t', 0}, {',', 0}}};
+    for (bool quoted = false; at < m_bytes.size(); ++at) {
+        const char byte = m_bytes[at];
+        if (byte == quote) {
+            quoted = !quoted;
+        } else if (!quoted) {
+            if (isLineEnd(byte))
+                break;
+            for (auto &[separator, count] : counts)
+                count += byte == separator ? 1 : 0;
+        }
+    }
+    char chosen = writtenSeparator;
+    std::size_t most = 0;
+    for (const auto &[separator, count] : counts) {
+        if (count > most) {
+            most = count;
+            chosen = separator;
+        }
+    }
+    return chosen;
+}
+
+bool Reader::parseRecord(Record &record)
+{
+    record.line = m_line;
+    record.problem = RecordProblem::None;
+    m_spans.clear();
+    m_scratch.clear();
+    bool anyQuoted = false;
+    bool anyText = false;
+    for (;;) {
+        FieldSpan span;
+        if (m_position < m_bytes.size() && m_bytes[m_position] == quote) {
+            anyQuoted = true;
+            span = parseQuotedField(record.problem);
+        } else {
+            span = parseUnquotedField();
+        }
+        anyText = anyText || span.length != 0;
+        m_spans.push_back(span);
+        if (m_position >= m_bytes.size())
+            break;
+        const char byte = m_bytes[m_position++];
+        if (byte == m_separator)
+            continue;
+        if (byte == '\r' && m_position < m_bytes.size() && m_bytes[m_position] == '\n')
+            ++m_position;
+        ++m_line;
+        break;
+    }
+    const std::string_view scratch = m_scratch;
+    record.fields.clear();
+    for (const FieldSpan &span : m_spans)
+        record.fields.push_back((span.inScratch ? scratch : m_bytes).substr(span.offset, span.length));
+    return anyText || anyQuoted;
+}
+
+Reader::FieldSpan Reader::parseUnquotedField()
+{
+    const std::size_t start = m_position;
+    m_position = findAnyOf(m_bytes, start, m_separator, '\r', '\n');
+    return {false, start, m_position - start};
+}
+
+Reader::FieldSpan Reader::parseQuotedField(RecordProblem &problem)
+{
+    const std::size_t end = m_bytes.size();
+    std::size_t at = m_position + 1;
+    std::size_t pieceStart = at;
+    // Only a field with doubled quotes is copied: the others are views of the text.
+    bool copied = false;
+    std::size_t scratchStart = 0;
+    for (;;) {
+        while ((at = findAnyOf(m_bytes, at, quote, '\r', '\n')) < end && m_bytes[at] != quote) {
+            ++m_line;
+            at += m_bytes[at] == '\r' && at + 1 < end && m_bytes[at + 1] == '\n' ? 2 : 1;
+        }
+        if (at + 1 < end && m_bytes[at + 1] == quote) {
+            if (!copied) {
+                copied = true;
+                scratchStart = m_scratch.size();
+            }
+            m_scratch.append(m_bytes.substr(pieceStart, at + 1 - pieceStart));
+            at += 2;
+            pieceStart = at;
+            continue;
+        }
+        break;
+    }
+    const std::size_t closing = std::min(at, end);
+    if (at >= end) {
+        problem = RecordProblem::UnclosedQuote;
+        m_position = end;
+    } else {
+        m_position = at + 1;
+        if (m_position < end && m_bytes[m_position] != m_separator && !isLineEnd(m_bytes[m_position])) {
+            if (problem == RecordProblem::None)
+                problem = RecordProblem::TextAfterQuote;
+            parseUnquotedField();
+        }
+    }
+    if (!copied)
+        return {false, pieceStart, closing - pieceStart};
+    m_scratch.append(m_bytes.substr(pieceStart, closing - pieceStart));
+    return {true, scratchStart, m_scratch.size() - scratchStart};
+}
+
+} // namespace tarmelon::csv

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// CSV as Russian spreadsheets save and open it, in both directions: what the
+// program writes, it reads back exactly. Every field is UTF-8 bytes.
+namespace tarmelon::csv {
+
+// ---- The spreadsheet guard ------------------------------------------------
+// A spreadsheet takes a cell that starts with =, +, - or @ for a formula (and
+// may run it), and tab or CR at the start for the same once it trims them. A
+// leading single quote makes it text, and the spreadsheet hides that quote.
+// Quotes already leading a value count as part of it: "'=x" is guarded as
+// "''=x", so that taking one quote off always gives the value back.
+
+// Whether the value starts with any run of single quotes, maybe none, then
+// one of = + - @ tab CR.
+bool needsGuard(std::string_view value);
+// The value with a single quote before it when it needs one.
+std::string guard(std::string_view value);
+// The value as it was before guard(): one leading quote off, when what follows
+// it needs the guard. A value no guard() could have written stays as it is.
+std::string_view unguard(std::string_view value);
+
+// ---- Writing --------------------------------------------------------------
+
+// The UTF-8 byte-order mark, for the start of a file: without it a Russian
+// spreadsheet reads the bytes as Windows-1251.
+inline constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+// The separator the program writes, the one Russian spreadsheets expect.
+inline constexpr char writtenSeparator = ';';
+
+// Appends one record: each field guarded, then in double quotes when it holds
+// a semicolon, a double quote (doubled inside), CR, LF, a comma or a tab (so
+// that a reader takes the semicolon for the separator whatever the first
+// record holds); the fields separated
+// by semicolons and the record ended by CR LF. A record of empty fields only
+// starts with "" so that a reader does not take its line for a blank one. No
+// record may have no fields.
+void appendRecord(std::string &buffer, std::span<const std::string_view> fields);
+
+// ---- Reading --------------------------------------------------------------
+
+// The text of a file's bytes as UTF-8. Well-formed UTF-8 is taken as it is,
+// byte-order mark and all, sharing the bytes; anything else is decoded by the
+// rule of every hand-edited text file (core/TextFileEncoding.h), Windows-1251
+// as a rule, and encoded as UTF-8.
+QByteArray utf8TextOfFile(const QByteArray &fileBytes);
+
+enum class RecordProblem {
+    None,
+    // A quoted field still open at the end of the file: the record runs to it.
+    UnclosedQuote,
+    // Text between a closing quote and the separator or line end; skipped.
+    TextAfterQuote,
+};
+
+struct Record
+{
+    // The physical line the record starts on, from 1; a quoted line break
+    // moves the records after it down.
+    qint64 line = 0;
+    // Views into the text or into the reader; valid until the reader's next().
+    std::vector<std::string_view> fields;
+    RecordProblem problem = RecordProblem::None;
+};
+
+// The records of a text by RFC 4180, whatever the line ends (CR LF, LF, CR).
+// A field that starts with a double quote is quoted: it may hold separators,
+// line breaks and doubled quotes, and ends at a quote not followed by another.
+// A double quote inside an unquoted field is taken as it is, as hand-written
+// files mean it. A line of no characters is no record, nor is a line of
+// separators only (spreadsheets write those for empty formatted rows).
+class Reader
+{
+public:
+    // The text as utf8TextOfFile() gives it; a leading byte-order mark is
+    // skipped. The separator is the one of ; tab , that occurs most often
+    // outside quotes in the first record, in that order when they tie; ; when
+    // there is none (a file of one column).
+    explicit Reader(QByteArray text);
+
+    char separator() const { return m_separator; }
+
+    // Reads the next record into the given one; false at the end of the text.
+    bool next(Record &record);
+
+    // How far the reading got, in bytes of the text, and the whole text's size.
+    qint64 position() const { return static_cast<qint64>(m_position); }
+    qint64 size() const { return m_text.size(); }
+
+private:
+    struct FieldSpan
+    {
+        bool inScratch = false;
+        std::size_t offset = 0;
+        std::size_t length = 0;
+    };
+
+    // Parses one line's record, or more lines' when quotes hold line breaks,
+    // from the current position; false when it is no record (no characters,
+    // or unquoted separators only).
+    bool parseRecord(Record &record);
+    FieldSpan parseQuotedField(RecordProblem &problem);
+    FieldSpan parseUnquotedField();
+    char detectSeparator() const;
+
+    QByteArray m_text;
+    std::string_view m_bytes;
+    std::size_t m_position = 0;
+    qint64 m_line = 1;
+    char m_separator = writtenSeparator;
+    std::vector<FieldSpan> m_spans;
+    std::string m_scratch; // quoted fields with their doubled quotes made single
+};
+
+} // namespace tarmelon::csv

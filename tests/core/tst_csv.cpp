@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// CSV both ways: the spreadsheet guard, the bytes the writer makes, the records
+// the reader finds in files as spreadsheets and people write them, and what
+// the writer wrote read back exactly.
+#include "core/Csv.h"
+
+#include <QStringEncoder>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+namespace csv = tarmelon::csv;
+
+namespace {
+
+std::string_view viewOf(const QByteArray &bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+QByteArray bytesOf(std::string_view view)
+{
+    return {view.data(), static_cast<qsizetype>(view.size())};
+}
+
+QByteArray windows1251(const QString &text)
+{
+    QStringEncoder encoder("windows-1251");
+    return encoder.encode(text);
+}
+
+// The records of a file, one line each: "2: [a] [b]", with " unclosed" or
+// " after quote" after the line number of a record with a problem.
+QByteArray recordsOf(const QByteArray &file, char *separator = nullptr)
+{
+    csv::Reader reader(csv::utf8TextOfFile(file));
+    if (separator != nullptr)
+        *separator = reader.separator();
+    QByteArrayList lines;
+    csv::Record record;
+    while (reader.next(record)) {
+        QByteArray line = QByteArray::number(record.line);
+        if (record.problem == csv::RecordProblem::UnclosedQuote)
+            line += " unclosed";
+        else if (record.problem == csv::RecordProblem::TextAfterQuote)
+            line += " after quote";
+        line += ':';
+        for (const std::string_view field : record.fields)
+            line += " [" + bytesOf(field) + ']';
+        lines.append(line);
+    }
+    return lines.join('\n');
+}
+
+void appendRecord(std::string &buffer, const QByteArrayList &fields)
+{
+    std::vector<std::string_view> views;
+    for (const QByteArray &field : fields)
+        views.push_back(viewOf(field));
+    csv::appendRecord(buffer, views);
+}
+
+QByteArray written(const QByteArrayList &fields)
+{
+    std::string buffer;
+    appendRecord(buffer, fields);
+    return bytesOf(buffer);
+}
+
+} // namespace
+
+class CsvTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void guard_data();
+    void guard();
+    void writer_data();
+    void writer();
+    void reader_data();
+    void reader();
+    void roundTrip_data();
+    void roundTrip();
+};
+
+void CsvTest::guard_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("guarded");
+    QTest::newRow("a sum") << "=1+1"_ba << "'=1+1"_ba;
+    QTest::newRow("equals alone") << "="_ba << "'="_ba;
+    QTest::newRow("a telephone number") << "+7 999"_ba << "'+7 999"_ba;
+    QTest::newRow("a negative number") << "-5"_ba << "'-5"_ba;
+    QTest::newRow("at") << "@x"_ba << "'@x"_ba;
+    QTest::newRow("tab first") << "\tx"_ba << "'\tx"_ba;
+    QTest::newRow("CR first") << "\rx"_ba << "'\rx"_ba;
+    QTest::newRow("a quote before equals") << "'=x"_ba << "''=x"_ba;
+    QTest::newRow("a quote before a sum") << "'=1+1"_ba << "''=1+1"_ba;
+    QTest::newRow("two quotes before equals") << "''=x"_ba << "'''=x"_ba;
+    QTest::newRow("a quote before text") << "'x"_ba << "'x"_ba;
+    QTest::newRow("two quotes") << "''"_ba << "''"_ba;
+    QTest::newRow("one quote") << "'"_ba << "'"_ba;
+    QTest::newRow("empty") << ""_ba << ""_ba;
+    QTest::newRow("Cyrillic") << "Союз армян"_ba << "Союз армян"_ba;
+    QTest::newRow("equals inside") << "a=b"_ba << "a=b"_ba;
+    QTest::newRow("a space before equals") << " =x"_ba << " =x"_ba;
+    QTest::newRow("LF first") << "\nx"_ba << "\nx"_ba;
+}
+
+void CsvTest::guard()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, guarded);
+    const std::string written = csv::guard(viewOf(value));
+    QCOMPARE(bytesOf(written), guarded);
+    QCOMPARE(csv::needsGuard(viewOf(value)), guarded != value);
+    QCOMPARE(bytesOf(csv::unguard(written)), value);
+    // Without a quote first, a value reads as itself: a formula a person
+    // typed into the file stays that formula.
+    if (!value.startsWith('\''))
+        QCOMPARE(bytesOf(csv::unguard(viewOf(value))), value);
+}
+
+void CsvTest::writer_data()
+{
+    QTest::addColumn<QByteArrayList>("fields");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("plain") << QByteArrayList{"Союз", "Общество"} << "Союз;Общество\r\n"_ba;
+    QTest::newRow("one field") << QByteArrayList{"Союз"} << "Союз\r\n"_ba;
+    QTest::newRow("a separator") << QByteArrayList{"a;b", "c"} << "\"a;b\";c\r\n"_ba;
+    QTest::newRow("quotes doubled") << QByteArrayList{"say \"hi\"", "\""} << "\"say \"\"hi\"\"\";\"\"\"\"\r\n"_ba;
+    QTest::newRow("CR LF inside") << QByteArrayList{"a\r\nb"} << "\"a\r\nb\"\r\n"_ba;
+    QTest::newRow("LF inside") << QByteArrayList{"a\nb", "c"} << "\"a\nb\";c\r\n"_ba;
+    QTest::newRow("a comma and a tab") << QByteArrayList{"ул. Мира, 1", "a\tb"} << "\"ул. Мира, 1\";\"a\tb\"\r\n"_ba;
+    QTest::newRow("guarded") << QByteArrayList{"=1+1", "-5", "'=x"} << "'=1+1;'-5;''=x\r\n"_ba;
+    QTest::newRow("guarded and quoted") << QByteArrayList{"=a;b", "\rx"} << "\"'=a;b\";\"'\rx\"\r\n"_ba;
+    QTest::newRow("a quote first, not guarded") << QByteArrayList{"'x"} << "'x\r\n"_ba;
+    QTest::newRow("some fields empty") << QByteArrayList{"", "a", ""} << ";a;\r\n"_ba;
+    // A bare ";;" or an empty line would be skipped as blank.
+    QTest::newRow("every field empty") << QByteArrayList{"", "", ""} << "\"\";;\r\n"_ba;
+    QTest::newRow("one empty field") << QByteArrayList{""} << "\"\"\r\n"_ba;
+}
+
+void CsvTest::writer()
+{
+    QFETCH(QByteArrayList, fields);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(written(fields), expected);
+
+    // Records add up in the one buffer.
+    std::string buffer(csv::byteOrderMark);
+    appendRecord(buffer, {"x"});
+    appendRecord(buffer, fields);
+    QCOMPARE(bytesOf(buffer), "\xEF\xBB\xBFx\r\n" + expected);
+}
+
+void CsvTest::reader_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QByteArray>("records");
+    const QByteArray twoRecords = "1: [Наименование] [Тип]\n2: [Союз] [Общество]";
+
+    QTest::newRow("UTF-8 with the byte-order mark")
+        << "\xEF\xBB\xBFНаименование;Тип\r\nСоюз;Общество\r\n"_ba << ';' << twoRecords;
+    QTest::newRow("UTF-8 without it") << "Наименование;Тип\r\nСоюз;Общество\r\n"_ba << ';' << twoRecords;
+    QTest::newRow("Windows-1251") << windows1251(u"Наименование;Тип\r\nСоюз;Общество\r\n"_s) << ';' << twoRecords;
+    QTest::newRow("broken UTF-8 after the mark")
+        << "\xEF\xBB\xBF"
+           "a\xFF;b"_ba
+        << ';' << "1: [a\xEF\xBF\xBD] [b]"_ba;
+    QTest::newRow("ASCII") << "name;type\nx;y"_ba << ';' << "1: [name] [type]\n2: [x] [y]"_ba;
+
+    QTest::newRow("commas") << "a,b,c\n1,2,3\n"_ba << ',' << "1: [a] [b] [c]\n2: [1] [2] [3]"_ba;
+    QTest::newRow("tabs") << "a\tb\n1\t2\n"_ba << '\t' << "1: [a] [b]\n2: [1] [2]"_ba;
+    QTest::newRow("the most frequent") << "a,b;c,d\n1,2;3,4"_ba << ',' << "1: [a] [b;c] [d]\n2: [1] [2;3] [4]"_ba;
+    QTest::newRow("semicolon wins a tie") << "a;b,c\n"_ba << ';' << "1: [a] [b,c]"_ba;
+    QTest::newRow("tab wins a tie with a comma") << "a\tb,c\n"_ba << '\t' << "1: [a] [b,c]"_ba;
+    QTest::newRow("quoted separators do not count")
+        << "\"a;b;c\",d,e\n"_ba << ',' << "1: [a;b;c] [d] [e]"_ba;
+    QTest::newRow("quoted commas after a semicolon do not count")
+        << "a;\"b,c,d\"\n"_ba << ';' << "1: [a] [b,c,d]"_ba;
+    QTest::newRow("a record of one column") << "Наименование\nСоюз\n"_ba << ';' << "1: [Наименование]\n2: [Союз]"_ba;
+    QTest::newRow("blank lines before the headings")
+        << "\r\n\na,b\n1,2"_ba << ',' << "3: [a] [b]\n4: [1] [2]"_ba;
+
+    QTest::newRow("LF, CR and CR LF")
+        << "a;b\rc;d\ne;f\r\ng;h"_ba << ';' << "1: [a] [b]\n2: [c] [d]\n3: [e] [f]\n4: [g] [h]"_ba;
+    QTest::newRow("a quoted separator") << "\"a;b\";c\n"_ba << ';' << "1: [a;b] [c]"_ba;
+    QTest::newRow("doubled quotes") << "\"say \"\"hi\"\"\";\"\"\"\"\n"_ba << ';' << "1: [say \"hi\"] [\"]"_ba;
+    QTest::newRow("an empty quoted field") << "\"\";x\n"_ba << ';' << "1: [] [x]"_ba;
+    QTest::newRow("quoted line breaks move the lines down")
+        << "\"a\r\nb\";c\n\"d\re\nf\";g\nh;i"_ba << ';' << "1: [a\r\nb] [c]\n3: [d\re\nf] [g]\n6: [h] [i]"_ba;
+    QTest::newRow("a quote inside an unquoted field") << "a\"b;c\"\n"_ba << ';' << "1: [a\"b] [c\"]"_ba;
+    QTest::newRow("a separator at the end") << "a;b;\n"_ba << ';' << "1: [a] [b] []"_ba;
+    QTest::newRow("spaces are text") << " a ; \" b\"\n"_ba << ';' << "1: [ a ] [ \" b\"]"_ba;
+
+    QTest::newRow("empty lines skipped") << "a;b\r\n\r\nc;d\r\n\r\n\n"_ba << ';' << "1: [a] [b]\n3: [c] [d]"_ba;
+    QTest::newRow("lines of separators skipped")
+        << "a;b\n;\n;;\r\nc;d\n;"_ba << ';' << "1: [a] [b]\n4: [c] [d]"_ba;
+    QTest::newRow("a line of quoted empty fields kept") << "a;b\n\"\";\n"_ba << ';' << "1: [a] [b]\n2: [] []"_ba;
+    QTest::newRow("empty file") << ""_ba << ';' << ""_ba;
+    QTest::newRow("the mark alone") << "\xEF\xBB\xBF"_ba << ';' << ""_ba;
+
+    QTest::newRow("a quote never closed")
+        << "a;b\nc;\"d\ne;f\n"_ba << ';' << "1: [a] [b]\n2 unclosed: [c] [d\ne;f\n]"_ba;
+    QTest::newRow("a quote never closed, after doubled quotes")
+        << "\"x\"\"y"_ba << ';' << "1 unclosed: [x\"y]"_ba;
+    QTest::newRow("text after the closing quote")
+        << "a;b\n\"c\"x;d\n\"e\" ;f"_ba << ';' << "1: [a] [b]\n2 after quote: [c] [d]\n3 after quote: [e] [f]"_ba;
+}
+
+void CsvTest::reader()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(char, separator);
+    QFETCH(QByteArray, records);
+    char found = 0;
+    QCOMPARE(recordsOf(file, &found), records);
+    QCOMPARE(found, separator);
+}
+
+void CsvTest::roundTrip_data()
+{
+    QTest::addColumn<QList<QByteArrayList>>("records");
+    const QByteArrayList hostile = {
+        "\"", "\"\"", "a\"b", "\"quoted\"", ";", "a;b", ",", "\t", "a,b\tc", "\r", "\n", "\r\n", "a\rb\nc\r\nd",
+        "=1+1", "+7 999", "-5", "@x", "\tx", "\rx", "'=x", "''=x", "'x", "'", "''", "=", "Союз «Дружба»",
+        "\xF0\x9F\x98\x80 смайлик", "", " ", "\xEF\xBB\xBFмарка", QByteArray("nul\0inside", 10),
+    };
+    QList<QByteArrayList> records;
+    records.append({"Наименование", "Тип", "Председатель", "Город", "Адрес", "Народность"});
+    for (qsizetype i = 0; i < hostile.size(); ++i)
+        records.append({hostile[i], "x", hostile[(i + 7) % hostile.size()], "", hostile[(i + 3) % hostile.size()],
+                        "армяне"});
+    records.append({"", "", "", "", "", ""});
+    QTest::newRow("the list's headings, then hostile values") << records;
+
+    QList<QByteArrayList> hostileFirst;
+    for (const QByteArray &value : hostile)
+        hostileFirst.append({value});
+    QTest::newRow("one column, each record a hostile value") << hostileFirst;
+    QTest::newRow("commas and tabs in the first record")
+        << QList<QByteArrayList>{{"a,b,c,d", "e"}, {"\t\t", ","}};
+    QTest::newRow("commas and a quote after the first field")
+        << QList<QByteArrayList>{{"a", "\"b,c,d", "e\t\tf"}, {"x", "y", "z"}};
+}
+
+void CsvTest::roundTrip()
+{
+    QFETCH(QList<QByteArrayList>, records);
+    QByteArray file(csv::byteOrderMark.data(), static_cast<qsizetype>(csv::byteOrderMark.size()));
+    for (const QByteArrayList &fields : records)
+        file += written(fields);
+
+    csv::Reader reader(csv::utf8TextOfFile(file));
+    QCOMPARE(reader.separator(), csv::writtenSeparator);
+    QList<QByteArrayList> read;
+    csv::Record record;
+    while (reader.next(record)) {
+        QCOMPARE(record.problem, csv::RecordProblem::None);
+        QByteArrayList fields;
+        for (const std::string_view field : record.fields)
+            fields.append(bytesOf(csv::unguard(field)));
+        read.append(fields);
+    }
+    QCOMPARE(read, records);
+}
+
+QTEST_GUILESS_MAIN(CsvTest)
+#include "tst_csv.moc"
