@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of speed and memory, one line per measurement, for scripts to read.
 //   tarmelon_bench [--data=FOLDER] [--sizes=10000,100000,1000000] [--only=startup,search,tree,export,print,import]
 #include "ExportBench.h"

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- The catalogue delivered with the program: fictional organisations, made up
 -- for a newcomer to browse. Every nationality is written exactly as a line of
 -- diaspor.txt, so that the search window's "Показать" finds it.

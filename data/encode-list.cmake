@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DICONV=... -DSOURCE=list.utf8.txt -DTARGET=list.txt -P encode-list.cmake
 # Writes the UTF-8 list in Windows-1251 with CR LF line ends. iconv refuses a
 # letter that Windows-1251 lacks, so such a line stops the build.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our LIKE against the engine's own on every pair of texts where folding changes
 // nothing the engine would not fold as well: ASCII letters (which the engine
 // folds too), lower-case Cyrillic, digits, emoji, "%", "_" and spaces, and one

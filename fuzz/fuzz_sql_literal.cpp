@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text value, written as a literal, must come back from the engine whole and
 // unchanged, and the statement around it must stay exactly one statement: a
 // value can neither end its literal early nor add a statement of its own.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The release notes (release-notes.txt) are written once and read by the
 # build, which turns them into what each reader of them expects: the
 # <release> elements of the AppStream metadata, the Debian changelog, and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by ./run, ./test, bench/run, fuzz/run-all and the scripts in tools/:
 # installs the Debian packages the build and the tests need, or says the one
 # line that would, when not run as root.

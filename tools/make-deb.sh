@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program (release) and packs it as a Debian package in build/package/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

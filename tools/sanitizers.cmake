@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run-time options of the sanitizer build, for the ENVIRONMENT of every test
 # (tarmelon_add_test adds them), so that ctest in build/asan works on its own.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the five windows with the delivered catalogue, taken on a real X
 # server (Xvfb) in the fonts the package brings, into docs/screenshots/.
 #   tools/screenshots.sh [OUTPUT_FOLDER]

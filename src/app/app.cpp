@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry routine: the application object, the five windows, the message loop.
 #include "ui/windows/Forms.h"
 #include "ui/widgets/Guarded.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CityTypeGrouping.h"
 
 #include "core/DbText.h"
@@ -45,12 +46,9 @@ template<typename Value>
 using BytesMap = std::unordered_map<std::string, Value>;
 
 // A set of 64-bit keys in one flat table: a lookup touches one place in
-// memory, mostly. A std::unordered_set in its place, reserved for 1024 keys or
-// for a million, costs more where pairs are many: with bench/run --only=tree,
-// best runs, the one pass over 100 000 records in 10 000 cities took 0.085 s
-// here against 0.131 s, and the painted tree 0.78 of the raw scan against
-// 1.08; over 1 000 000 records in 10 000 cities the tree took 0.57 of the scan
-// against 0.64. With 100 cities the two are alike.
+// memory, mostly, where a node-based set spreads its keys over the heap and
+// costs more than the scan itself once pairs are many (bench/run --only=tree
+// with many cities shows it).
 class PairSet
 {
 public:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -6,9 +7,7 @@
 
 namespace tarmelon {
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. The
-// library's own check does it; the text test's table of sequences holds it to
-// these rules, and callers keep asking here.
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isWellFormedUtf8(const char *bytes, std::size_t length);
 
 // Well-formed UTF-8 as exactly its text. QString::fromUtf8 would drop a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection: opening, running texts of statements, failures, literals.
 #include "core/Database.h"
 #include "core/SqlLiteral.h"

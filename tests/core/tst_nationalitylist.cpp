@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nationality list file: the line rule, the two readings of its bytes, and
 // the failure when it cannot be opened.
 #include "core/NationalityList.h"
@@ -60,8 +61,8 @@ void NationalityListTest::lines_data()
     // One byte that UTF-8 cannot hold makes the whole file Windows-1251.
     QTest::newRow("UTF-8 with a stray byte is Windows-1251")
         << u"Я\n"_s.toUtf8() + "\xC0" << QStringList{u"РЇ"_s, u"А"_s};
-    // Found by fuzzing: the decoder kept a cut-off sequence at the very end to
-    // itself, waiting for bytes that never come, and the last line was lost.
+    // A decoder that keeps state would hold a sequence cut off at the very end
+    // back, waiting for bytes that never come, and lose the last line.
     QTest::newRow("the mark, then a sequence cut off at the end")
         << QByteArray("\xEF\xBB\xBF" "a\n\xF0") << QStringList{u"a"_s, u"\uFFFD"_s};
     QTest::newRow("what follows a NUL does not decide the reading")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text rules: UTF-8 from the database, literals into statements, ids, box texts.
 #include "core/AppTitle.h"
 #include "core/DbText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our LIKE: the engine's matching, with the case of every alphabet folded and ё
 // taken for е.
 #include "core/Database.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The delivered files: the nationality list as its users keep it, and a
 // catalogue whose every nationality the search window's list can find.
 #include "core/NationalityList.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed launcher: it opens the user's catalogue folder under the XDG
 # data folder, seeds it on the first start and never replaces the user's files.
 #   check-launcher.sh BUILD_FOLDER

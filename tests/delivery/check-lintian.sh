@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The package judged as Debian judges one: lintian reports no error and no
 # warning (its notes, "I:" and below, are left to the maintainer).
 #   check-lintian.sh BUILD_FOLDER

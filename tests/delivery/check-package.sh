@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: what it installs and what it depends on.
 #   check-package.sh BUILD_FOLDER APP_ID
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The running program as a dock sees it: on an X server, the main window's
 # WM_CLASS names the class that the desktop entry's StartupWMClass gives, so
 # the window is tied to its menu entry; the window carries the program's icon,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The release notes made into AppStream releases and a Debian changelog, and
 # the notes the build must refuse.
 #   cmake -DRELEASE_NOTES_MODULE=packaging/ReleaseNotes.cmake -P release_notes.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window at its own size shows every text whole, in the fonts that the
 // package brings: no caption, label, button, group title or column heading cut.
 #include "support/gui/Controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window shows the program's icon in its title bar and in the task bar:
 // the main window, the tool windows and the message boxes alike.
 #include "support/gui/WindowTest.h"

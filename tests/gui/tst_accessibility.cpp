@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader finds in the windows: a name for every control, labels
 // tied to their fields, a current cell in the list whenever it has the focus,
 // nodes that say what they are, drop-down lists named by their captions, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue file in trouble, met by the program's real windows: read-only,
 // not a database at all, damaged, locked by another process, a folder, under
 // paths of Cyrillic letters and spaces, and a writer killed in mid-run. Whatever

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two drop-down lists of nationalities open as a list of eight lines below
 // the box, sixteen pixels each, and scroll for the rest, whatever the style
 // would do with a long list.

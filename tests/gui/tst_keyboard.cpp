@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command a person uses, from the keyboard alone: the keys of the main
 // window, the search window and the about window, each doing what its mouse
 // counterpart does, and a window shown by a command taking the keys at once.

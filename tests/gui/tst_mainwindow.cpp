@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its layout, the list commands of the toolbar and the menu,
 // the end of the program and the about window.
 #include "support/gui/Controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real message boxes, as a person sees them: caption, icon, buttons, and
 // the text exactly as written, markup-like characters included.
 #include "ui/widgets/Dialogs.h"

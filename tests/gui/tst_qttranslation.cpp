@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts in the Russian interface: what Qt draws itself, a field's
 // context menu first of all, reads Russian whatever the locale, and a system
 // without the translation goes on in English.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record editor: the Add and Edit commands, storing through OK, the
 // nationality list from the program's folder, and the refresh after storing.
 #include "support/core/StatementLog.h"

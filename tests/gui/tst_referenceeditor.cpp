@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference-list editor: three lists from their own tables with their own
 // ids, add, rename and delete, and the main window disabled while it is shown.
 #include "support/core/StatementLog.h"

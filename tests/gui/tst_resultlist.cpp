@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result list and its ids: filled by selects, emptied together, never out
 // of step, whatever rows the engine delivers.
 #include "support/gui/Controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search window: its layout, the text search in each column, the
 // nationality filter, and the nationality list read at start-up.
 #include "support/gui/Controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the five windows in their order, the catalogue opened or created,
 // every record listed, and failures reported without ending the program.
 #include "support/gui/Controls.h"

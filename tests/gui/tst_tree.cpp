@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The city and type tree: the one-pass build gives exactly the nodes of the
 // per-city statements, and a click narrows the list to the node's records.
 #include "core/CityTypeGrouping.h"

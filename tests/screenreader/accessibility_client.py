@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The sessions' side of the accessibility bus: the Atspi bindings and the
 program's own application object on it."""
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program heard through Orca.
 
 Starts a private X server, the accessibility bus on a private D-Bus session

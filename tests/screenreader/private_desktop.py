@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A private desktop for the screen-reader sessions: an X server and an
 accessibility bus of their own, under the D-Bus session the caller runs in
 (dbus-run-session), so that nothing of a surrounding desktop is touched."""

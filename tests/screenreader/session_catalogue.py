@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The catalogue a screen-reader session runs the program on: a copy of the
 program in a folder of its own, the nationality list beside it and in the
 working folder (the record editor reads it from the program's folder), and a

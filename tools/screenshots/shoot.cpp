@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes a picture of each of the five windows as a person first sees it, from
 // the X server's own pixels. Started by tools/screenshots.sh under Xvfb.
 //   tarmelon_screenshots CATALOGUE_FOLDER OUTPUT_FOLDER

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/widgets/ResultListModel.h"
 
 #include "core/DbText.h"
+#include "core/OrgTable.h"
 
 #include <array>
 #include <cstring>
@@ -9,10 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const std::array<QString, ResultListModel::CellCount> headings = {
-    u"Наименование"_s, u"Тип"_s, u"Председатель"_s, u"Город"_s, u"Адрес"_s, u"Народность"_s,
-};
 
 std::string_view cellOf(const std::string &row, int column)
 {
@@ -112,5 +110,5 @@ QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= CellCount)
         return {};
-    return headings[static_cast<std::size_t>(section)];
+    return QStringView(tarmelon::orgColumnHeadings[static_cast<std::size_t>(section)]).toString();
 }

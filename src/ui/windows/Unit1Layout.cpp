@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's layout beyond what its form holds: sizes that depend on the
 // style, and the commands that stay hidden for the whole run.
 #include "ui/windows/Unit1.h"

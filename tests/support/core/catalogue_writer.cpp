@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second process on a catalogue file, for the fault tests: it holds the file
 // locked, or inserts records until it is killed. It talks over its standard
 // streams, one line at a time, and writes through the program's own connection.

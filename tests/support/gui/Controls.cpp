@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/gui/Controls.h"
 
 #include "ui/windows/Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One compiled statement: what compiling reports, values in and out byte for
 // byte, and that no statement outlives its object.
 #include "core/Database.h"
@@ -196,4 +197,4 @@ void StatementTest::ownershipFollowsMoves()
 }
 
 QTEST_APPLESS_MAIN(StatementTest)
-#include "tst_compiledstatement.moc"
+#include "tst_statement.moc"

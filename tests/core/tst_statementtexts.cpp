@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every statement text the program runs, byte for byte: quotes doubled inside
 // one literal, ids as decimal digits up to 64 bits, each search column, each
 // reference table, and the program's own spelling and semicolons.
@@ -10,7 +11,7 @@
 using namespace Qt::StringLiterals;
 namespace st = tarmelon::statements;
 
-class StatementsTest : public QObject
+class StatementTextsTest : public QObject
 {
     Q_OBJECT
 
@@ -19,7 +20,7 @@ private slots:
     void texts();
 };
 
-void StatementsTest::texts_data()
+void StatementTextsTest::texts_data()
 {
     QTest::addColumn<QByteArray>("statement");
     QTest::addColumn<QByteArray>("expected");
@@ -109,12 +110,12 @@ void StatementsTest::texts_data()
     row("import, rollback", st::rollback(), "rollback;");
 }
 
-void StatementsTest::texts()
+void StatementTextsTest::texts()
 {
     QFETCH(QByteArray, statement);
     QFETCH(QByteArray, expected);
     QCOMPARE(statement, expected);
 }
 
-QTEST_GUILESS_MAIN(StatementsTest)
-#include "tst_statements.moc"
+QTEST_GUILESS_MAIN(StatementTextsTest)
+#include "tst_statementtexts.moc"
