@@ -1,11 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The entry routine: the application object, the five windows, the message loop.
-#include "ui/windows/Forms.h"
+// The entry routine: the application object, the command line, the five
+// windows, the message loop.
+#include "CommandLine.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/QtTranslation.h"
+#include "ui/windows/Forms.h"
 #include "ui/windows/Unit1.h"
 
 #include <QApplication>
+
+#include <cstdio>
+
+namespace {
+
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -13,7 +27,21 @@ int main(int argc, char *argv[])
     // before the first window exists. The captions are not touched: the
     // application and display names stay unset.
     QGuiApplication::setDesktopFileName(QStringLiteral(TARMELON_APP_ID));
+    // The application object takes Qt's own options (-platform and the like)
+    // out of the command line; what is left is the program's.
     QApplication application(argc, argv);
+    const CommandLine commandLine = readCommandLine(QCoreApplication::arguments());
+    switch (commandLine.outcome) {
+    case CommandLine::Outcome::Help:
+    case CommandLine::Outcome::Version:
+        print(stdout, commandLine.text);
+        return 0;
+    case CommandLine::Outcome::Refused:
+        print(stderr, commandLine.text + u'\n');
+        return 1;
+    case CommandLine::Outcome::Run:
+        break;
+    }
     installQtTranslation();
     // The main window alone decides when the program ends; a tool window left
     // open must not keep it running, nor close it.
@@ -21,6 +49,8 @@ int main(int argc, char *argv[])
     runGuarded([&] {
         if (!createForms())
             return;
+        if (commandLine.editing)
+            Form1->enableEditing();
         Form1->show();
         QApplication::exec();
     });

@@ -60,4 +60,14 @@ Database::Result Database::exec(const QByteArray &statements, RowCallback callba
     return result;
 }
 
+qint64 Database::totalChanges() const
+{
+    return m_db != nullptr ? sqlite3_total_changes64(m_db) : 0;
+}
+
+qint64 Database::lastInsertedKey() const
+{
+    return m_db != nullptr ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
 } // namespace tarmelon

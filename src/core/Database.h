@@ -68,6 +68,12 @@ public:
 
     sqlite3 *handle() const { return m_db; }
 
+    // The rows the connection's statements have inserted, changed or deleted
+    // since it opened: a statement that changed nothing leaves it as it was.
+    qint64 totalChanges() const;
+    // The key of the row the connection inserted last (0 before any).
+    qint64 lastInsertedKey() const;
+
 private:
     sqlite3 *m_db = nullptr;
     std::exception_ptr m_rowFailure; // kept by runRow until exec throws it

@@ -178,7 +178,11 @@ void MainWindowTest::menusAsTheWindowStarts()
     QCOMPARE(ui(Form1).MainMenu1->actions(),
              (QList<QAction *>{ui(Form1).N1->menuAction(), ui(Form1).N2->menuAction(), ui(Form1).N7->menuAction(),
                                ui(Form1).N11->menuAction()}));
-    QCOMPARE(ui(Form1).N7->actions(), (QList<QAction *>{ui(Form1).N8, ui(Form1).N9, ui(Form1).N10}));
+    const QList<QAction *> records = ui(Form1).N7->actions();
+    QCOMPARE(records.size(), 5);
+    QCOMPARE(records.mid(0, 3), (QList<QAction *>{ui(Form1).N8, ui(Form1).N9, ui(Form1).N10}));
+    QVERIFY(records[3]->isSeparator());
+    QCOMPARE(records[4], ui(Form1).ImportFromSpreadsheet);
     // The menus keep no keys of their own; two toolbar commands have theirs.
     const QHash<QAction *, QKeySequence> keys{{ui(Form1).ToolButton4, QKeySequence(u"Ctrl+F"_s)},
                                               {ui(Form1).ToolButton5, QKeySequence(Qt::Key_F5)}};

@@ -86,6 +86,10 @@ void MessageBoxesTest::eachKindAsShown_data()
                                    << int(QMessageBox::Warning) << QStringList{u"Да"_s, u"Нет"_s} << text << true;
     QTest::newRow("question, Нет") << int(Dialogs::Kind::Question) << u"Нет"_s << u"Внимание!"_s
                                     << int(QMessageBox::Warning) << QStringList{u"Да"_s, u"Нет"_s} << text << false;
+    QTest::newRow("error") << int(Dialogs::Kind::Error) << u"OK"_s << title << int(QMessageBox::Critical)
+                           << QStringList{u"OK"_s} << text << true;
+    QTest::newRow("information") << int(Dialogs::Kind::Information) << u"OK"_s << title
+                                 << int(QMessageBox::Information) << QStringList{u"OK"_s} << text << true;
 }
 
 void MessageBoxesTest::eachKindAsShown()
@@ -113,6 +117,12 @@ void MessageBoxesTest::eachKindAsShown()
         break;
     case Dialogs::Kind::Question:
         answered = Dialogs::askYesNo(text);
+        break;
+    case Dialogs::Kind::Error:
+        Dialogs::error(text);
+        break;
+    case Dialogs::Kind::Information:
+        Dialogs::information(text);
         break;
     }
     QCOMPARE(seen.caption, caption);

@@ -189,12 +189,14 @@ void RecordEditorTest::layout()
         QCOMPARE(buttons[i]->geometry(), QRect(248 + 96 * i, 160, 89, 33));
         QCOMPARE(buttons[i]->text(), texts[i]);
         QVERIFY(!buttons[i]->icon().isNull());
-        QCOMPARE(buttons[i]->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(buttons[i]->focusPolicy(), Qt::TabFocus); // reached by Tab, not by a click
     }
     QCOMPARE(u"ОК"_s, QString(u"\u041E\u041A"_s)); // Cyrillic О and К
 
-    // Tab goes through the six fields in order.
-    const QList<QWidget *> chain{ui(Form3).Edit1, ui(Form3).Edit2, ui(Form3).Edit3, ui(Form3).Edit4, ui(Form3).Edit5, ui(Form3).ComboBox1};
+    // Tab goes through the six fields and the two buttons in order, and round.
+    const QList<QWidget *> chain{ui(Form3).Edit1,     ui(Form3).Edit2,        ui(Form3).Edit3,
+                                 ui(Form3).Edit4,     ui(Form3).Edit5,        ui(Form3).ComboBox1,
+                                 ui(Form3).SpeedButton1, ui(Form3).SpeedButton2, ui(Form3).Edit1};
     for (int i = 0; i + 1 < chain.size(); ++i)
         QCOMPARE(nextTabStop(chain[i]), chain[i + 1]);
 }

@@ -4,6 +4,7 @@
 #include "core/AppTitle.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -38,6 +39,14 @@ Answer showMessageBox(const Box &box)
         messageBox.setIcon(QMessageBox::Warning);
         messageBox.addButton(u"OK"_s, QMessageBox::AcceptRole);
         break;
+    case Kind::Error:
+        messageBox.setIcon(QMessageBox::Critical);
+        messageBox.addButton(u"OK"_s, QMessageBox::AcceptRole);
+        break;
+    case Kind::Information:
+        messageBox.setIcon(QMessageBox::Information);
+        messageBox.addButton(u"OK"_s, QMessageBox::AcceptRole);
+        break;
     case Kind::Question: {
         messageBox.setIcon(QMessageBox::Warning);
         QPushButton *yes = messageBox.addButton(u"Да"_s, QMessageBox::YesRole);
@@ -56,6 +65,27 @@ Handler &currentHandler()
 {
     static Handler handler;
     return handler;
+}
+
+FileHandler &currentFileHandler()
+{
+    static FileHandler handler;
+    return handler;
+}
+
+FileChoice showFileDialog(const FileRequest &request)
+{
+    // No parent, as the message boxes: Qt's own dialog, in Russian as Qt's
+    // other texts, modal to the whole program.
+    QFileDialog dialog(nullptr, request.caption);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(request.filters);
+    if (!request.suggestedPath.isEmpty())
+        dialog.selectFile(request.suggestedPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return {dialog.selectedFiles().first(), dialog.selectedNameFilter()};
 }
 
 Answer show(Kind kind, const QString &caption, const QString &text)
@@ -97,6 +127,29 @@ void warning(const QString &text)
 bool askYesNo(const QString &text)
 {
     return show(Kind::Question, warningCaption, text) == Answer::Yes;
+}
+
+void error(const QString &text)
+{
+    show(Kind::Error, applicationTitle(), text);
+}
+
+void information(const QString &text)
+{
+    show(Kind::Information, applicationTitle(), text);
+}
+
+FileHandler setFileHandler(FileHandler handler)
+{
+    FileHandler previous = std::move(currentFileHandler());
+    currentFileHandler() = std::move(handler);
+    return previous;
+}
+
+FileChoice chooseFile(const FileRequest &request)
+{
+    const FileHandler &handler = currentFileHandler();
+    return handler ? handler(request) : showFileDialog(request);
 }
 
 } // namespace Dialogs

@@ -2,12 +2,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
-// Every message box of the program goes through here, so that one replaceable
-// handler decides how a box is shown. Tests install a handler that records the
-// box and answers from a script instead of waiting for a person.
+// Every message box and file dialog of the program goes through here, so that
+// one replaceable handler decides how each is shown. Tests install handlers
+// that record them and answer from a script instead of waiting for a person.
 namespace Dialogs {
 
 enum class Kind {
@@ -15,6 +16,8 @@ enum class Kind {
     ErrorReport, // a failure that no handler caught: error icon, application title
     Warning,     // "Внимание!" with a warning icon and OK
     Question,    // "Внимание!" with a warning icon, Yes and No, Yes the default
+    Error,       // a file that cannot be read, written or taken in: error icon, application title
+    Information, // an outcome worth telling: information icon, application title, OK
 };
 
 enum class Answer { Ok, Yes, No };
@@ -36,6 +39,30 @@ void plainError(const QString &text);
 void errorReport(const QString &failureText); // adds the full stop by the rule
 void warning(const QString &text);
 bool askYesNo(const QString &text); // true only for Yes
+void error(const QString &text);
+void information(const QString &text);
+
+// A file chosen in a file dialog, to open or to save under.
+struct FileRequest
+{
+    bool save = false;
+    QString caption;
+    QString suggestedPath;  // where the dialog starts, with a name to save under
+    QStringList filters;    // «Таблица CSV (*.csv)» and the like, the first chosen at first
+};
+
+struct FileChoice
+{
+    QString path;   // empty: the person closed the dialog
+    QString filter; // the filter chosen
+};
+
+using FileHandler = std::function<FileChoice(const FileRequest &)>;
+
+// As setHandler, for the file dialogs.
+FileHandler setFileHandler(FileHandler handler);
+
+FileChoice chooseFile(const FileRequest &request);
 
 // The caption of the error boxes, taken from the running program's file name.
 QString applicationTitle();

@@ -53,5 +53,10 @@ void closeOnEscape(QWidget *window)
 
 void onEnterKey(QWidget *control, std::function<void()> handler)
 {
-    control->installEventFilter(new KeyFilter(control, {Qt::Key_Return, Qt::Key_Enter}, std::move(handler)));
+    onKeys(control, {Qt::Key_Return, Qt::Key_Enter}, std::move(handler));
+}
+
+void onKeys(QWidget *control, std::initializer_list<int> keys, std::function<void()> handler)
+{
+    control->installEventFilter(new KeyFilter(control, keys, std::move(handler)));
 }

@@ -6,18 +6,16 @@
 #include "core/UnicodeLike.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Guarded.h"
-#include "ui/widgets/ReportList.h"
-#include "ui/widgets/ShowWindow.h"
 #include "ui/widgets/InterfaceFont.h"
-#include "ui/accessibility/ScreenReaderListFilter.h"
+#include "ui/widgets/ReportList.h"
 #include "ui/widgets/ResultListModel.h"
-#include "ui/windows/Unit2.h"
-#include "ui/windows/Unit4.h"
-#include "ui/windows/Unit5.h"
 #include "ui/widgets/WholeTextToolTipDelegate.h"
+#include "ui/windows/Unit2.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +81,7 @@ void TForm1::connectHandlers()
     onTrigger(ui->N9, &TForm1::N9Click);
     onTrigger(ui->N10, &TForm1::N10Click);
     onTrigger(ui->N12, &TForm1::N12Click);
+    onTrigger(ui->ImportFromSpreadsheet, &TForm1::importFromSpreadsheet);
     connectGuarded(ui->TreeView1, &QTreeWidget::itemClicked, this, &TForm1::TreeView1Click);
 }
 
@@ -155,6 +154,17 @@ void TForm1::listEveryRecordAndRebuildTree(const QByteArray &selectAll)
 int TForm1::selectedRow() const
 {
     return ::selectedRow(ui->ListView1);
+}
+
+void TForm1::selectRecord(tarmelon::RecordId id)
+{
+    // A record just stored comes last: looked for from the end.
+    const auto found = std::find(Ids.rbegin(), Ids.rend(), id);
+    if (found == Ids.rend())
+        return;
+    const int row = static_cast<int>(Ids.rend() - found) - 1;
+    ui->ListView1->selectRow(row);
+    ui->ListView1->scrollTo(m_resultList->index(row, 0), QAbstractItemView::PositionAtCenter);
 }
 
 std::optional<tarmelon::RecordId> TForm1::selectedRecordId() const

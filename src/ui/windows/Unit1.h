@@ -57,6 +57,22 @@ public:
     void N12Click();         // about the program
     void TreeView1Click();
 
+    // The editing mode, asked for on the command line (--edit): the commands
+    // that are otherwise hidden are shown, with their keys, the import from a
+    // spreadsheet among them, and the status bar says that changes are stored
+    // at once. Without it the window stays as it starts.
+    void enableEditing();
+    bool editingEnabled() const { return m_editing; }
+    // «Записи → Импорт из таблицы…»: a CSV file's rows become records.
+    void importFromSpreadsheet();
+
+    // Selects the record's row and brings it into view, when it is listed.
+    void selectRecord(tarmelon::RecordId id);
+    // The cities and the types of the catalogue as the tree holds them: each
+    // once, in alphabetical order, letter case aside, empty ones left out.
+    QStringList citiesInTheTree() const;
+    QStringList typesInTheTree() const;
+
     // Where ExecSql sends the rows of a select: ListTarget's two values.
     static constexpr quint8 ToResultList = 0;    // this window's list and Ids
     static constexpr quint8 ToReferenceList = 1; // the reference-list editor's list
@@ -97,6 +113,7 @@ private:
     void connectHandlers();
 
     std::unique_ptr<Ui::TForm1> ui; // the controls of the form, this window's own
+    bool m_editing = false;
     ResultListModel *m_resultList = nullptr;
     std::optional<ReportList> m_resultListShown;             // goes before the list does
     std::optional<ScreenReaderTreeFilter> m_treeForScreenReaders; // and this before the tree

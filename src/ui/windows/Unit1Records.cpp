@@ -7,7 +7,6 @@
 #include "core/StatementTexts.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/ResultListModel.h"
-#include "ui/widgets/ShowWindow.h"
 #include "ui/windows/Unit3.h"
 
 using namespace Qt::StringLiterals;
@@ -15,7 +14,7 @@ using namespace Qt::StringLiterals;
 void TForm1::ToolButton1Click()
 {
     Form3->prepareAdd();
-    showWindow(Form3);
+    Form3->open();
 }
 
 void TForm1::ToolButton2Click()
@@ -32,7 +31,7 @@ void TForm1::ToolButton2Click()
     for (int column = 0; column < ResultListModel::CellCount - 1; ++column)
         texts.append(m_resultList->cellText(row, column));
     Form3->prepareEdit(*id, texts, m_resultList->cellText(row, ResultListModel::CellCount - 1));
-    showWindow(Form3);
+    Form3->open();
 }
 
 void TForm1::ToolButton3Click()

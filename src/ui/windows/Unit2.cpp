@@ -6,6 +6,7 @@
 #include "core/StatementTexts.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Guarded.h"
+#include "ui/widgets/KeyFilters.h"
 #include "ui/accessibility/ScreenReaderListFilter.h"
 #include "ui/widgets/ShowWindow.h"
 #include "ui/widgets/ToolWindow.h"
@@ -77,6 +78,14 @@ TForm2::TForm2(QWidget *parent)
     connectGuarded(ui->SpeedButton3, &QToolButton::clicked, this, &TForm2::SpeedButton3Click);
     connectGuarded(ui->SpeedButton4, &QToolButton::clicked, this, &TForm2::SpeedButton4Click);
     connectGuarded(ui->SpeedButton5, &QToolButton::clicked, this, &TForm2::SpeedButton5Click);
+    // Enter in the name stores it; Escape leaves the name, or else the window.
+    connectGuarded(ui->Edit1, &QLineEdit::returnPressed, this, &TForm2::SpeedButton4Click);
+    onKeys(this, {Qt::Key_Escape}, [this] {
+        if (ui->GroupBox2->isVisible())
+            SpeedButton5Click();
+        else
+            close();
+    });
 }
 
 TForm2::~TForm2() = default;
@@ -90,6 +99,9 @@ void TForm2::setEditing(bool editing)
     const QList<QWidget *> browsingControls{ui->ListView1, ui->SpeedButton1, ui->SpeedButton2, ui->SpeedButton3};
     for (QWidget *control : browsingControls)
         control->setEnabled(!editing);
+    // The keyboard goes where the work now is: the name, or back to the list.
+    if (isVisible())
+        (editing ? static_cast<QWidget *>(ui->Edit1) : ui->ListView1)->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm2::loadList()

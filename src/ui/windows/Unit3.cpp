@@ -5,11 +5,16 @@
 #include "core/ProgramFolder.h"
 #include "core/StatementTexts.h"
 #include "ui/widgets/Guarded.h"
+#include "ui/widgets/KeyFilters.h"
+#include "ui/widgets/ShowWindow.h"
 #include "ui/widgets/ToolWindow.h"
 #include "ui/windows/NationalityDropDown.h"
 #include "ui/windows/Unit1.h"
 
+#include <QAbstractButton>
+#include <QCompleter>
 #include <QDir>
+#include <QStringListModel>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +33,20 @@ TForm3::TForm3(QWidget *parent)
 
     connectGuarded(ui->SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
     connectGuarded(ui->SpeedButton2, &QToolButton::clicked, this, &TForm3::SpeedButton2Click);
+    // As in a dialog: Enter stores, Escape cancels, whichever field has the
+    // keyboard; a field that uses the key itself (an open list, a list of
+    // completions) keeps it.
+    onEnterKey(this, [this] { enterPressed(); });
+    closeOnEscape(this);
+    // «Тип:» and «Город:» offer the values the catalogue holds, so that one
+    // city is not typed three ways.
+    for (QLineEdit *field : {ui->Edit2, ui->Edit4}) {
+        auto *completer = new QCompleter(new QStringListModel(field), field);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        completer->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
+        field->setCompleter(completer);
+    }
     // Only a choice of the user's own counts, by mouse, key or wheel; the Edit
     // command's own selection of the record's nationality does not.
     connect(ui->ComboBox1, &QComboBox::activated, this, [this](int item) {
@@ -53,8 +72,29 @@ void TForm3::setCaption(const QString &caption)
     ui->GroupBox1->setTitle(caption);
 }
 
+void TForm3::offerKnownTypesAndCities()
+{
+    static_cast<QStringListModel *>(ui->Edit2->completer()->model())->setStringList(Form1->typesInTheTree());
+    static_cast<QStringListModel *>(ui->Edit4->completer()->model())->setStringList(Form1->citiesInTheTree());
+}
+
+void TForm3::open()
+{
+    showWindow(this);
+    ui->Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm3::enterPressed()
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(focusWidget()))
+        button->click();
+    else
+        SpeedButton1Click();
+}
+
 void TForm3::prepareAdd()
 {
+    offerKnownTypesAndCities();
     setCaption(u"Добавить запись"_s);
     for (QLineEdit *edit : {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5})
         edit->clear();
@@ -66,6 +106,7 @@ void TForm3::prepareAdd()
 
 void TForm3::prepareEdit(tarmelon::RecordId id, const QStringList &texts, const QString &etn)
 {
+    offerKnownTypesAndCities();
     setCaption(u"Изменить запись"_s);
     const QList<QLineEdit *> edits{ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5};
     for (int field = 0; field < edits.size(); ++field)
@@ -93,13 +134,23 @@ void TForm3::SpeedButton1Click()
     namespace statements = tarmelon::statements;
     const statements::RecordTexts record{ui->Edit1->text(), ui->Edit2->text(), ui->Edit3->text(),
                                          ui->Edit4->text(), ui->Edit5->text(), nationalityToStore()};
-    if (AddMode != 0)
+    const qint64 changesBefore = Form1->Db.totalChanges();
+    tarmelon::RecordId stored = 0;
+    if (AddMode != 0) {
         Form1->ExecSql(statements::insertRecord(record), TForm1::ToResultList);
-    else if (m_recordId) // the record the Edit command was given, whatever row is selected now
+        stored = Form1->Db.lastInsertedKey();
+    } else if (m_recordId) { // the record the Edit command was given, whatever row is selected now
         Form1->ExecSql(statements::updateRecord(record, *m_recordId), TForm1::ToResultList);
+        stored = *m_recordId;
+    }
+    // A refused statement changed nothing: no record is marked as stored.
+    const bool changed = Form1->Db.totalChanges() != changesBefore;
     // Whether or not the statement went through.
     Form1->listEveryRecordAndRebuildTree(statements::selectAllAfterStoring());
     close();
+    // The person sees what they did: the record stored, among all of them.
+    if (changed)
+        Form1->selectRecord(stored);
 }
 
 void TForm3::SpeedButton2Click()

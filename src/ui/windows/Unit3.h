@@ -32,6 +32,8 @@ public:
 
     // The Add command: empty fields, and the nationality the person picked last.
     void prepareAdd();
+    // Shows the prepared editor with the keyboard in «Наименование:».
+    void open();
     // The Edit command: the record that OK will update, its five texts as the
     // list shows them, and its own nationality, which OK keeps unless the
     // person picks another item.
@@ -41,6 +43,9 @@ public:
 
 private:
     void setCaption(const QString &caption);
+    void offerKnownTypesAndCities();
+    // Enter: a button with the keyboard is pressed; anywhere else, «ОК».
+    void enterPressed();
     QString nationalityToStore() const;
 
     std::unique_ptr<Ui::TForm3> ui; // the controls of the form, this window's own

@@ -49,6 +49,7 @@ MainWindowControls::MainWindowControls(const QWidget *window)
     find(N9, "N9");
     find(N10, "N10");
     find(N12, "N12");
+    find(ImportFromSpreadsheet, "ImportFromSpreadsheet");
     find(ToolBar1, "ToolBar1");
     find(ToolButton1, "ToolButton1");
     find(ToolButton2, "ToolButton2");

@@ -14,6 +14,10 @@ QString kindName(Dialogs::Kind kind)
         return u"warning"_s;
     case Dialogs::Kind::Question:
         return u"question"_s;
+    case Dialogs::Kind::Error:
+        return u"error"_s;
+    case Dialogs::Kind::Information:
+        return u"information"_s;
     }
     return {};
 }
@@ -26,11 +30,16 @@ DialogRecorder::DialogRecorder()
             return Dialogs::Answer::Ok;
         return m_answers.isEmpty() ? Dialogs::Answer::No : m_answers.takeFirst();
     });
+    m_previousFileHandler = Dialogs::setFileHandler([this](const Dialogs::FileRequest &request) {
+        fileDialogs.append(request);
+        return m_files.isEmpty() ? Dialogs::FileChoice{} : m_files.takeFirst();
+    });
 }
 
 DialogRecorder::~DialogRecorder()
 {
     Dialogs::setHandler(std::move(m_previous));
+    Dialogs::setFileHandler(std::move(m_previousFileHandler));
 }
 
 QStringList DialogRecorder::lines() const

@@ -5,9 +5,10 @@
 
 #include <QList>
 
-// Takes the place of the real message boxes while it lives: records every box
-// and answers questions from a script, so that no test ever waits on a box.
-// A question with no scripted answer is answered No.
+// Takes the place of the real message boxes and file dialogs while it lives:
+// records every box and dialog and answers them from a script, so that no
+// test ever waits on one. A question with no scripted answer is answered No; a
+// file dialog with none is closed without a file.
 class DialogRecorder
 {
 public:
@@ -17,8 +18,10 @@ public:
     DialogRecorder &operator=(const DialogRecorder &) = delete;
 
     void answerNextQuestion(Dialogs::Answer answer) { m_answers.append(answer); }
+    void answerNextFileDialog(const QString &path, const QString &filter = {}) { m_files.append({path, filter}); }
 
     QList<Dialogs::Box> boxes;
+    QList<Dialogs::FileRequest> fileDialogs;
 
     // The boxes as "kind|caption|text" lines, for comparing in one go.
     QStringList lines() const;
@@ -26,7 +29,9 @@ public:
 
 private:
     Dialogs::Handler m_previous;
+    Dialogs::FileHandler m_previousFileHandler;
     QList<Dialogs::Answer> m_answers;
+    QList<Dialogs::FileChoice> m_files;
 };
 
 QString kindName(Dialogs::Kind kind);

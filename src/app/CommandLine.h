@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the program was asked on its command line. Qt's own options
+// (-platform and the like) are the application object's and are gone by the
+// time it is read; the default start asks for nothing.
+struct CommandLine
+{
+    enum class Outcome {
+        Run,     // start the program
+        Help,    // print the help text and end
+        Version, // print the version and end
+        Refused, // print why on standard error and end with status 1
+    };
+    Outcome outcome = Outcome::Run;
+    bool editing = false; // --edit: the catalogue's editing mode
+    QString text;         // what to print for Help, Version and Refused
+};
+
+// arguments: the program's name, then its options, as
+// QCoreApplication::arguments() gives them.
+CommandLine readCommandLine(const QStringList &arguments);

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line: the default start asks for nothing, --edit for the
+// editing mode, --help and --version print and end, anything else is refused
+// in one line on standard error with status 1, before any window; Qt's own
+// options still reach Qt. Read as the program reads it, and tried on the
+// program itself.
+#include "CommandLine.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void whatIsAsked_data();
+    void whatIsAsked();
+    void theProgramAnswers_data();
+    void theProgramAnswers();
+};
+
+void CommandLineTest::whatIsAsked_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("textHolds");
+    using Outcome = CommandLine::Outcome;
+    QTest::newRow("nothing") << QStringList{} << int(Outcome::Run) << false << QString();
+    QTest::newRow("--edit") << QStringList{u"--edit"_s} << int(Outcome::Run) << true << QString();
+    QTest::newRow("--help") << QStringList{u"--help"_s} << int(Outcome::Help) << false << u"--edit"_s;
+    QTest::newRow("-h") << QStringList{u"-h"_s} << int(Outcome::Help) << false << u"Использование"_s;
+    QTest::newRow("--version") << QStringList{u"--version"_s} << int(Outcome::Version) << false << u"Тармелон 1.0"_s;
+    QTest::newRow("an unknown option") << QStringList{u"--edti"_s} << int(Outcome::Refused) << false
+                                       << u"неизвестный параметр «edti»"_s;
+    QTest::newRow("an argument") << QStringList{u"catalogue.db"_s} << int(Outcome::Refused) << false
+                                 << u"лишний аргумент «catalogue.db»"_s;
+}
+
+void CommandLineTest::whatIsAsked()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, outcome);
+    QFETCH(bool, editing);
+    QFETCH(QString, textHolds);
+    const CommandLine read = readCommandLine(QStringList{u"tarmelon"_s} + options);
+    QCOMPARE(int(read.outcome), outcome);
+    QCOMPARE(read.editing, editing);
+    QVERIFY2(read.text.contains(textHolds), qPrintable(read.text));
+    if (read.outcome == CommandLine::Outcome::Refused)
+        QVERIFY(!read.text.contains(u'\n'));
+}
+
+void CommandLineTest::theProgramAnswers_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("errors");
+    QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << u"Использование: tarmelon"_s << QString();
+    QTest::newRow("--version, Qt's own option before it")
+        << QStringList{u"-platform"_s, u"offscreen"_s, u"--version"_s} << 0 << u"Тармелон 1.0\n"_s << QString();
+    QTest::newRow("an unknown option") << QStringList{u"--bogus"_s} << 1 << QString()
+                                       << u"tarmelon: неизвестный параметр «bogus» (справка: tarmelon --help)\n"_s;
+}
+
+void CommandLineTest::theProgramAnswers()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QString, output);
+    QFETCH(QString, errors);
+    // A desktop session's runtime folder, without which Qt says a word of its own.
+    QTemporaryDir runtime;
+    QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TARMELON_PROGRAM), options);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), status);
+    const QString printed = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY2(printed.startsWith(output), qPrintable(printed));
+    if (output.isEmpty())
+        QCOMPARE(printed, QString());
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()), errors);
+}
+
+QTEST_MAIN(CommandLineTest)
+#include "tst_commandline.moc"

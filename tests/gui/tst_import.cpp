@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// «Записи → Импорт из таблицы…» with the windows: a CSV file as spreadsheets
+// save it becomes records after the person agrees, all or nothing; a file
+// that cannot be taken in is reported and changes nothing.
+#include "support/gui/Controls.h"
+#include "support/gui/ListAndTree.h"
+#include "support/gui/WindowTest.h"
+#include "ui/windows/Unit1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProgressDialog>
+#include <QStringEncoder>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray byteOrderMark("\xEF\xBB\xBF");
+const QString header = u"Наименование;Тип;Председатель;Город;Адрес;Народность"_s;
+
+QByteArray windows1251(const QString &text)
+{
+    QStringEncoder encoder("windows-1251");
+    return encoder(text);
+}
+
+// Every record of the catalogue after the two it starts with.
+QStringList added(const WindowTest &windows)
+{
+    QStringList rows;
+    for (const QStringList &row :
+         windows.stored("select name, type, director, city, address, etn from org where id > 2 order by id;"))
+        rows.append(row.join(u'|'));
+    return rows;
+}
+
+} // namespace
+
+class ImportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void aFile_data();
+    void aFile();
+    void aCancelStoresNothing();
+    void theFileDialogAsksForACsvFile();
+
+private:
+    std::unique_ptr<WindowTest> m_windows;
+
+    QString writeFile(const QByteArray &bytes) const;
+};
+
+void ImportTest::init()
+{
+    m_windows = std::make_unique<WindowTest>();
+    m_windows->writeCatalogue({
+        {u"Союз армян"_s, u"Общество"_s, u"Петров"_s, u"Москва"_s, u"ул. Мира, 1"_s, u"армяне"_s},
+        {u"Центр"_s, {}, u"Иванов"_s, u"Казань"_s, {}, u"татары"_s},
+    });
+    QVERIFY(m_windows->start());
+    Form1->enableEditing();
+}
+
+void ImportTest::cleanup()
+{
+    const QStringList boxes = m_windows->dialogs.lines();
+    m_windows.reset();
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
+}
+
+QString ImportTest::writeFile(const QByteArray &bytes) const
+{
+    const QString path = QDir(m_windows->workingFolder()).filePath(u"организации.csv"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void ImportTest::aFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("beforehand"); // statements on the catalogue first
+    QTest::addColumn<bool>("agree");
+    QTest::addColumn<QStringList>("boxes"); // «{file}» for the file's path
+    QTest::addColumn<QStringList>("stored");
+    const QString title = Dialogs::applicationTitle();
+    const QString question = u"question|Внимание!|Из файла «{file}» будет добавлено записей: %1."_s;
+    const QString agree = u"Добавить записи?"_s;
+    const QString row = u"Дом дружбы;Общество;Иванов;Казань;ул. Баумана, 2;татары"_s;
+    const QString stored = u"Дом дружбы|Общество|Иванов|Казань|ул. Баумана, 2|татары"_s;
+
+    QTest::newRow("UTF-8 with the byte-order mark, «;», CR LF")
+        << byteOrderMark + (header + u"\r\n"_s + row + u"\r\n"_s).toUtf8() << QByteArray() << true
+        << QStringList{question.arg(1) + u'\n' + agree} << QStringList{stored};
+    QTest::newRow("UTF-8 without the mark, «,», LF")
+        << (u"Наименование,Тип,Председатель,Город,Адрес,Народность\n"
+            "Дом дружбы,Общество,Иванов,Казань,\"ул. Баумана, 2\",татары\n"_s)
+               .toUtf8()
+        << QByteArray() << true << QStringList{question.arg(1) + u'\n' + agree} << QStringList{stored};
+    QTest::newRow("Windows-1251, tabs, CR")
+        << windows1251(u"Наименование\tТип\tПредседатель\tГород\tАдрес\tНародность\r"
+                       "Дом дружбы\tОбщество\tИванов\tКазань\tул. Баумана, 2\tтатары\r"_s)
+        << QByteArray() << true << QStringList{question.arg(1) + u'\n' + agree} << QStringList{stored};
+    QTest::newRow("quoted line breaks, quotes and separators")
+        << (header + u"\r\n\"Дом\r\nдружбы\";\"«Мир»; \"\"Дружба\"\"\";;Казань;;\r\n"_s).toUtf8() << QByteArray()
+        << true << QStringList{question.arg(1) + u'\n' + agree}
+        << QStringList{u"Дом\r\nдружбы|«Мир»; \"Дружба\"||Казань||"_s};
+    QTest::newRow("columns in another order, headings in other case, missing ones empty")
+        << u"  город ;НАИМЕНОВАНИЕ\nКазань;Дом дружбы\n"_s.toUtf8() << QByteArray() << true
+        << QStringList{question.arg(1) + u'\n' + agree} << QStringList{u"Дом дружбы|||Казань||"_s};
+    QTest::newRow("the spreadsheet guard taken off")
+        << (header + u"\n'=1+1;'-;'@;'';''=x;-5\n"_s).toUtf8() << QByteArray() << true
+        << QStringList{question.arg(1) + u'\n' + agree} << QStringList{u"=1+1|-|@|''|'=x|-5"_s};
+    QTest::newRow("no «Наименование»")
+        << u"Тип;Город\nОбщество;Казань\n"_s.toUtf8() << QByteArray() << true
+        << QStringList{u"error|%1|Файл «{file}» не загружен. В первой строке файла нет столбца «Наименование»."_s.arg(
+               title)}
+        << QStringList{};
+    QTest::newRow("extra columns named and left out")
+        << u"Наименование;Телефон;Город;E-mail\nДом дружбы;+7 999;Казань;a@b\n"_s.toUtf8() << QByteArray() << true
+        << QStringList{question.arg(1) + u"\nПропущены столбцы, которых нет в списке: «Телефон», «E-mail».\n"_s + agree}
+        << QStringList{u"Дом дружбы|||Казань||"_s};
+    QTest::newRow("rows the catalogue holds skipped, an empty text for NULL")
+        << (header + u"\nСоюз армян;Общество;Петров;Москва;ул. Мира, 1;армяне\nЦентр;;Иванов;Казань;;татары\n"_s + row
+            + u'\n')
+               .toUtf8()
+        << QByteArray() << true
+        << QStringList{question.arg(1) + u"\nПропущено строк, которые повторяют записи каталога: 2.\n"_s + agree}
+        << QStringList{stored};
+    QTest::newRow("every row held already")
+        << (header + u"\nСоюз армян;Общество;Петров;Москва;ул. Мира, 1;армяне\n"_s).toUtf8() << QByteArray() << true
+        << QStringList{u"information|%1|В файле «{file}» нет новых записей: каждая его строка уже есть в каталоге."_s
+                           .arg(title)}
+        << QStringList{};
+    QTest::newRow("malformed lines stop everything")
+        << (header + u'\n' + row + u"\nДва;поля\n"_s + row + u"\n\"не закрыта;;;;;\n"_s).toUtf8() << QByteArray()
+        << true
+        << QStringList{u"error|%1|Файл «{file}» не загружен: в нём есть строки, которые не удалось прочесть. "
+                       "Ничего не добавлено.\nстрока 3: 2 поля вместо 6\nстрока 5: кавычка не закрыта до конца "
+                       "файла"_s.arg(title)}
+        << QStringList{};
+    QTest::newRow("answered No") << (header + u'\n' + row + u'\n').toUtf8() << QByteArray() << false
+                                 << QStringList{question.arg(1) + u'\n' + agree} << QStringList{};
+    QTest::newRow("a failure while storing undoes the whole import")
+        << (header + u'\n' + row + u"\nВторое;;;;;\nТретье;;;;;\n"_s).toUtf8()
+        << QByteArray("create trigger refuse before insert on org when new.name = 'Третье' begin "
+                      "select raise(abort, 'refused'); end;")
+        << true
+        << QStringList{question.arg(3) + u'\n' + agree, u"plain|%1|refused"_s.arg(title)} << QStringList{};
+}
+
+void ImportTest::aFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, beforehand);
+    QFETCH(bool, agree);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, stored);
+    if (!beforehand.isEmpty())
+        CatalogueFile(m_windows->cataloguePath()).exec(beforehand);
+    const QString path = writeFile(bytes);
+    m_windows->dialogs.answerNextFileDialog(path, u"Таблица CSV (*.csv)"_s);
+    m_windows->dialogs.answerNextQuestion(agree ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+    ui(Form1).ImportFromSpreadsheet->trigger();
+
+    QCOMPARE(m_windows->dialogs.lines().join(u'\n'), boxes.join(u'\n').replace(u"{file}"_s, QDir::toNativeSeparators(path)));
+    m_windows->dialogs.clear();
+    QCOMPARE(added(*m_windows), stored);
+    // Afterwards the list shows every record, and the bar says what was done.
+    if (!stored.isEmpty()) {
+        QCOMPARE(listedNames(Form1).size(), 2 + stored.size());
+        QCOMPARE(ui(Form1).StatusBar1->currentMessage(), u"Добавлено записей: %1"_s.arg(stored.size()));
+    }
+}
+
+// A long import shows how far it has got, and «Отмена» there stores nothing.
+void ImportTest::aCancelStoresNothing()
+{
+    QByteArray bytes = (header + u'\n').toUtf8();
+    for (int row = 1; row <= 8000; ++row)
+        bytes += u"Общество %1;Общество;;Казань;;татары\n"_s.arg(row).toUtf8();
+    m_windows->dialogs.answerNextFileDialog(writeFile(bytes));
+    m_windows->dialogs.answerNextQuestion(Dialogs::Answer::Yes);
+    bool progressShown = false;
+    QTimer canceller;
+    connect(&canceller, &QTimer::timeout, this, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *progress = qobject_cast<QProgressDialog *>(window); progress != nullptr && progress->isVisible()) {
+                progressShown = true;
+                progress->cancel();
+            }
+        }
+    });
+    canceller.start(0);
+    ui(Form1).ImportFromSpreadsheet->trigger();
+    canceller.stop();
+    QVERIFY(progressShown);
+    QCOMPARE(m_windows->dialogs.boxes.size(), 1); // the question alone
+    m_windows->dialogs.clear();
+    QCOMPARE(added(*m_windows), QStringList{});
+    QCOMPARE(listedNames(Form1).size(), 2);
+    QCOMPARE(ui(Form1).StatusBar1->currentMessage(), u"Импорт отменён: ничего не добавлено"_s);
+}
+
+void ImportTest::theFileDialogAsksForACsvFile()
+{
+    ui(Form1).ImportFromSpreadsheet->trigger();
+    QCOMPARE(m_windows->dialogs.fileDialogs.size(), 1);
+    const Dialogs::FileRequest &request = m_windows->dialogs.fileDialogs.first();
+    QVERIFY(!request.save);
+    QCOMPARE(request.caption, u"Импорт из таблицы"_s);
+    QCOMPARE(request.filters.first(), u"Таблица CSV (*.csv)"_s);
+    // Closed without a file: nothing happens.
+    QCOMPARE(added(*m_windows), QStringList{});
+}
+
+QTEST_MAIN(ImportTest)
+#include "tst_import.moc"
