@@ -69,37 +69,11 @@ echo "offscreen: started, seeded, created database.db, no warnings, fonts there"
 
 # On an X server: the main window appears, and closing it, as a window
 # manager's close button does, ends the program with status 0.
-in_root sh -c 'DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xvfb xauth python3-xlib' \
+in_root sh -c 'DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xvfb xauth python3' \
     >>"$root/tmp/install.log" 2>&1 || fail "installing Xvfb"
-cat > "$root/tmp/close-main-window.py" <<'PY'
-# Waits for the main window "Тармелон" and asks it to close (WM_DELETE_WINDOW).
-import sys, time
-from Xlib import X, display, protocol
-d = display.Display()
-def find(window):
-    name = window.get_full_property(d.intern_atom('_NET_WM_NAME'), d.intern_atom('UTF8_STRING'))
-    if name and name.value.decode() == 'Тармелон' and window.get_attributes().map_state == X.IsViewable:
-        return window
-    for child in window.query_tree().children:
-        found = find(child)
-        if found:
-            return found
-for _ in range(100):
-    window = find(d.screen().root)
-    if window:
-        break
-    time.sleep(0.1)
-else:
-    sys.exit('no main window appeared')
-time.sleep(1)
-protocols = d.intern_atom('WM_PROTOCOLS')
-event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                     data=(32, [d.intern_atom('WM_DELETE_WINDOW'), X.CurrentTime, 0, 0, 0]))
-window.send_event(event)
-d.flush()
-PY
+cp "$top/tools/close_window.py" "$root/tmp/close_window.py"
 status=0
-as_person 'xvfb-run -a sh -c "tarmelon 2>/tmp/x11.log & program=\$!; python3 /tmp/close-main-window.py && wait \$program"' || status=$?
+as_person 'xvfb-run -a sh -c "tarmelon 2>/tmp/x11.log & program=\$!; python3 /tmp/close_window.py Тармелон && wait \$program"' || status=$?
 [ "$status" -eq 0 ] || fail "closing the main window: status $status"
 check_quiet "$root/tmp/x11.log"
 echo "X server: the main window appeared and closing it ended the program with status 0"
