@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian package into a clean Debian 12 root, as a person would
 # with `apt install ./file.deb`, and starts the program there as an ordinary
 # user: offscreen first (nothing but the package and what it depends on is
@@ -10,25 +11,15 @@ set -euo pipefail
 package=$(realpath "$1")
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/tools/ensure-packages.sh"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$top/tools/debian-root.sh"
 
-made_root=""
 if [ $# -ge 2 ]; then
-    root=$(realpath "$2")
+    debian_root_use "$2"
 else
     ensure_packages debootstrap
-    made_root=$(mktemp -d)
-    root="$made_root/bookworm"
-    debootstrap --variant=minbase bookworm "$root" >/dev/null
+    debian_root_make
 fi
-mount -t proc proc "$root/proc"
-cleanup() {
-    umount "$root/proc" || true
-    [ -z "$made_root" ] || rm -rf "$made_root"
-}
-trap cleanup EXIT
-in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin "$@"; }
-as_person() { chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/home/person su person -s /bin/sh -c "$1"; }
+debian_root_mount_system
 
 cp "$package" "$root/tmp/tarmelon.deb"
 in_root sh -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/tarmelon.deb' \
@@ -49,14 +40,14 @@ check_quiet() {
 # Offscreen: the launcher seeds the catalogue folder and the program starts
 # and keeps running, printing nothing of a missing plugin or font.
 status=0
-as_person 'QT_QPA_PLATFORM=offscreen timeout 10 tarmelon 2>/tmp/offscreen.log' || status=$?
+in_root_as person 'QT_QPA_PLATFORM=offscreen timeout 10 tarmelon 2>/tmp/offscreen.log' || status=$?
 [ "$status" -eq 124 ] || fail "the program ended by itself, status $status"
 check_quiet "$root/tmp/offscreen.log"
 for file in database.db diaspor.txt; do
     [ -s "$root/home/person/.local/share/tarmelon/$file" ] || fail "the launcher did not seed $file"
 done
 # The program itself, in a folder without a catalogue, creates an empty one.
-as_person 'mkdir -p /tmp/empty && cd /tmp/empty && cp /usr/lib/tarmelon/diaspor.txt . &&
+in_root_as person 'mkdir -p /tmp/empty && cd /tmp/empty && cp /usr/lib/tarmelon/diaspor.txt . &&
            QT_QPA_PLATFORM=offscreen timeout 5 /usr/lib/tarmelon/tarmelon 2>/tmp/empty.log; true'
 [ -s "$root/tmp/empty/database.db" ] || fail "the program did not create database.db"
 check_quiet "$root/tmp/empty.log"
@@ -73,7 +64,7 @@ in_root sh -c 'DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-instal
     >>"$root/tmp/install.log" 2>&1 || fail "installing Xvfb"
 cp "$top/tools/close_window.py" "$root/tmp/close_window.py"
 status=0
-as_person 'xvfb-run -a sh -c "tarmelon 2>/tmp/x11.log & program=\$!; python3 /tmp/close_window.py Тармелон && wait \$program"' || status=$?
+in_root_as person 'xvfb-run -a sh -c "tarmelon 2>/tmp/x11.log & program=\$!; python3 /tmp/close_window.py Тармелон && wait \$program"' || status=$?
 [ "$status" -eq 0 ] || fail "closing the main window: status $status"
 check_quiet "$root/tmp/x11.log"
 echo "X server: the main window appeared and closing it ended the program with status 0"
