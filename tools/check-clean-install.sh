@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian package into a clean Debian 12 root, as a person would
 # with `apt install ./file.deb`, and starts the program there as an ordinary
 # user: offscreen first (nothing but the package and what it depends on is
@@ -10,25 +11,15 @@ set -euo pipefail
 package=$(realpath "$1")
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/tools/ensure-packages.sh"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$top/tools/debian-root.sh"
 
-made_root=""
 if [ $# -ge 2 ]; then
-    root=$(realpath "$2")
+    debian_root_use "$2"
 else
     ensure_packages debootstrap
-    made_root=$(mktemp -d)
-    root="$made_root/bookworm"
-    debootstrap --variant=minbase bookworm "$root" >/dev/null
+    debian_root_make
 fi
-mount -t proc proc "$root/proc"
-cleanup() {
-    umount "$root/proc" || true
-    [ -z "$made_root" ] || rm -rf "$made_root"
-}
-trap cleanup EXIT
-in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin "$@"; }
-as_person() { chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/home/person su person -s /bin/sh -c "$1"; }
+debian_root_mount_system
 
 cp "$package" "$root/tmp/tarmelon.deb"
 in_root sh -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/tarmelon.deb' \
@@ -49,14 +40,14 @@ check_quiet() {
 # Offscreen: the launcher seeds the catalogue folder and the program starts
 # and keeps running, printing nothing of a missing plugin or font.
 status=0
-as_person 'QT_QPA_PLATFORM=offscreen timeout 10 tarmelon 2>/tmp/offscreen.log' || status=$?
+in_root_as person 'QT_QPA_PLATFORM=offscreen timeout 10 tarmelon 2>/tmp/offscreen.log' || status=$?
 [ "$status" -eq 124 ] || fail "the program ended by itself, status $status"
 check_quiet "$root/tmp/offscreen.log"
 for file in database.db diaspor.txt; do
     [ -s "$root/home/person/.local/share/tarmelon/$file" ] || fail "the launcher did not seed $file"
 done
 # The program itself, in a folder without a catalogue, creates an empty one.
-as_person 'mkdir -p /tmp/empty && cd /tmp/empty && cp /usr/lib/tarmelon/diaspor.txt . &&
+in_root_as person 'mkdir -p /tmp/empty && cd /tmp/empty && cp /usr/lib/tarmelon/diaspor.txt . &&
            QT_QPA_PLATFORM=offscreen timeout 5 /usr/lib/tarmelon/tarmelon 2>/tmp/empty.log; true'
 [ -s "$root/tmp/empty/database.db" ] || fail "the program did not create database.db"
 check_quiet "$root/tmp/empty.log"
@@ -69,37 +60,11 @@ echo "offscreen: started, seeded, created database.db, no warnings, fonts there"
 
 # On an X server: the main window appears, and closing it, as a window
 # manager's close button does, ends the program with status 0.
-in_root sh -c 'DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xvfb xauth python3-xlib' \
+in_root sh -c 'DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xvfb xauth python3' \
     >>"$root/tmp/install.log" 2>&1 || fail "installing Xvfb"
-cat > "$root/tmp/close-main-window.py" <<'PY'
-# Waits for the main window "Тармелон" and asks it to close (WM_DELETE_WINDOW).
-import sys, time
-from Xlib import X, display, protocol
-d = display.Display()
-def find(window):
-    name = window.get_full_property(d.intern_atom('_NET_WM_NAME'), d.intern_atom('UTF8_STRING'))
-    if name and name.value.decode() == 'Тармелон' and window.get_attributes().map_state == X.IsViewable:
-        return window
-    for child in window.query_tree().children:
-        found = find(child)
-        if found:
-            return found
-for _ in range(100):
-    window = find(d.screen().root)
-    if window:
-        break
-    time.sleep(0.1)
-else:
-    sys.exit('no main window appeared')
-time.sleep(1)
-protocols = d.intern_atom('WM_PROTOCOLS')
-event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                     data=(32, [d.intern_atom('WM_DELETE_WINDOW'), X.CurrentTime, 0, 0, 0]))
-window.send_event(event)
-d.flush()
-PY
+cp "$top/tools/close_window.py" "$root/tmp/close_window.py"
 status=0
-as_person 'xvfb-run -a sh -c "tarmelon 2>/tmp/x11.log & program=\$!; python3 /tmp/close-main-window.py && wait \$program"' || status=$?
+in_root_as person 'xvfb-run -a sh -c "tarmelon 2>/tmp/x11.log & program=\$!; python3 /tmp/close_window.py Тармелон && wait \$program"' || status=$?
 [ "$status" -eq 0 ] || fail "closing the main window: status $status"
 check_quiet "$root/tmp/x11.log"
 echo "X server: the main window appeared and closing it ended the program with status 0"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands as a new user meets them on a bare machine: a fresh Debian 12
 # root (debootstrap minbase, from debootstrap's default mirror) gets git and a
 # clone of the repository, then `./run` until the program is up (offscreen) and
@@ -11,44 +12,15 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 revision=$(git -C "$top" rev-parse --verify "${1:-HEAD}^{commit}")
 source "$top/tools/ensure-packages.sh"
+source "$top/tools/debian-root.sh"
 ensure_packages debootstrap git
-fail() { echo "FAIL: $*" >&2; exit 1; }
 clock() { date +%s; }
 
-made_root=$(mktemp -d)
-root="$made_root/bookworm"
-mounts=()
-cleanup() {
-    local index
-    for ((index = ${#mounts[@]} - 1; index >= 0; index--)); do
-        umount "${mounts[index]}" || umount --lazy "${mounts[index]}" || true
-    done
-    # Never remove through a file system still mounted inside the root.
-    if grep -q " $made_root/" /proc/mounts; then
-        echo "left $made_root in place: something is still mounted in it" >&2
-    else
-        rm -rf --one-file-system "$made_root"
-    fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM # through the clean-up too
-mount_in_root() {
-    local target="$root/$1"
-    shift
-    mkdir -p "$target"
-    mount "$@" "$target"
-    mounts+=("$target")
-}
-
 started=$(clock)
-debootstrap --variant=minbase bookworm "$root" >"$made_root/debootstrap.log" 2>&1 \
-    || { tail -20 "$made_root/debootstrap.log" >&2; fail "debootstrap"; }
+debian_root_make
 echo "root: Debian 12 minbase in $(($(clock) - started)) s"
 # What a running system has mounted and the tests may use.
-mount_in_root proc -t proc proc
-mount_in_root sys -t sysfs sys
-mount_in_root dev/shm -t tmpfs tmpfs
-in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
+debian_root_mount_system
 
 in_root sh -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends git' \
     >"$made_root/git.log" 2>&1 || { tail -20 "$made_root/git.log" >&2; fail "installing git"; }

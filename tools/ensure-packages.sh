@@ -31,7 +31,7 @@ tarmelon_delivery_packages=(
 
 # The screen-reader test (tests/screenreader): an X server, a D-Bus session, the
 # AT-SPI bus and registry, Debian's Python with the Atspi bindings, and xdotool,
-# with which the session closes windows through the window system.
+# with which the session presses keys through the X server, as a person does.
 tarmelon_screen_reader_packages=(
     xvfb dbus-daemon dbus-bin dbus-session-bus-common at-spi2-core python3-gi gir1.2-atspi-2.0
     xdotool

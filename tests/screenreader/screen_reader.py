@@ -24,7 +24,9 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from accessibility_client import atspi, find_application
+from close_window import WindowNotFound, close_window
 from private_desktop import end_with_this_script, start_accessibility_bus, start_x_server
 from session_catalogue import make_catalogue
 
@@ -492,7 +494,10 @@ def run(Atspi, program):
                 move_focus(Atspi, found, window_title)
                 # Each editor holds the main window disabled until it is closed
                 # (there is no window manager to offer a close button).
-                close_window(window_title)
+                try:
+                    close_window(window_title)
+                except WindowNotFound as error:
+                    fail(str(error))
                 wait_for(lambda: Atspi.StateType.ENABLED in states(Atspi, main_window), 5,
                          "the main window to be enabled again after «{}»".format(window_title))
 
@@ -681,44 +686,6 @@ def tab_to(Atspi, accessible, what, presses):
         while time.monotonic() < deadline and not focused():
             time.sleep(0.05)
     return check(focused(), "the Tab key never brings the focus to " + what)
-
-
-def close_window(title):
-    """Asks the window to close, as a window manager does when its close button
-    is clicked: a WM_DELETE_WINDOW message."""
-    import ctypes
-    import ctypes.util
-
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-    class Event(ctypes.Union):
-        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-    windows_found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^{}$".format(re.escape(title))],
-                                   stdout=subprocess.PIPE, text=True).stdout.split()
-    if not check(len(windows_found) == 1, "the X window «{}» is not found once: {}".format(title, windows_found)):
-        return
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
-    event = Event()
-    event.xclient.type = 33  # ClientMessage
-    event.xclient.window = int(windows_found[0])
-    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
-    event.xclient.format = 32
-    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-    x11.XSendEvent(display, event.xclient.window, 0, 0, ctypes.byref(event))
-    x11.XFlush(display)
-    x11.XCloseDisplay(display)
 
 
 def extents(Atspi, accessible):
