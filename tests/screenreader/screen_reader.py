@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A screen reader's session with the program.
 
 Starts a private X server, the accessibility bus on a private D-Bus session
