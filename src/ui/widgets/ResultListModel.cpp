@@ -21,6 +21,14 @@ std::string_view cellOf(const std::string &row, int column)
     return std::string_view(row).substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+QStringList headingsOfTheList()
+{
+    QStringList headings;
+    for (const std::u16string_view heading : tarmelon::orgColumnHeadings)
+        headings.append(QStringView(heading).toString());
+    return headings;
+}
+
 } // namespace
 
 ResultListModel::ResultListModel(QObject *parent)
@@ -111,4 +119,28 @@ QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= CellCount)
         return {};
     return QStringView(tarmelon::orgColumnHeadings[static_cast<std::size_t>(section)]).toString();
+}
+
+QStringList ResultListModel::Shown::headings() const
+{
+    return headingsOfTheList();
+}
+
+qint64 ResultListModel::Shown::rowCount() const
+{
+    return m_model.m_announcedRows;
+}
+
+tarmelon::ShownList::Row ResultListModel::Shown::row(qint64 index) const
+{
+    // The cells of a kept row follow one another, each ended by a NUL but the last.
+    const std::string_view kept = m_model.m_rows[static_cast<std::size_t>(index)];
+    Row cells;
+    std::size_t start = 0;
+    for (int column = 0; column < ColumnCount; ++column) {
+        const std::size_t end = column + 1 < ColumnCount ? kept.find('\0', start) : kept.size();
+        cells[static_cast<std::size_t>(column)] = kept.substr(start, end - start);
+        start = end + 1;
+    }
+    return cells;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "export/ShownList.h"
+
 #include <QAbstractTableModel>
 
 #include <string>
@@ -48,15 +50,34 @@ public:
 
     QString cellText(int row, int column) const;
 
+    // The list as the exports read it: its rows as they are kept, no copy.
+    const tarmelon::ShownList &asShownList() const { return m_shown; }
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    class Shown : public tarmelon::ShownList
+    {
+    public:
+        explicit Shown(const ResultListModel &model)
+            : m_model(model)
+        {
+        }
+        QStringList headings() const override;
+        qint64 rowCount() const override;
+        Row row(qint64 index) const override;
+
+    private:
+        const ResultListModel &m_model;
+    };
+
     void announceAppendedRows();
 
     std::vector<std::string> m_rows;
     int m_announcedRows = 0; // what the views know of; the rest waits for endAppending
     int m_appendDepth = 0;
+    Shown m_shown{*this};
 };

@@ -36,6 +36,7 @@ TForm1::TForm1(QWidget *parent)
     setUpResultList();
     setUpTree();
     connectHandlers();
+    setUpListOutput();
     setUpLayout();
 }
 
@@ -147,6 +148,7 @@ void TForm1::ClearResults()
 void TForm1::listEveryRecordAndRebuildTree(const QByteArray &selectAll)
 {
     ClearResults();
+    describeList(ListDescription::everything());
     ExecSql(selectAll, ToResultList);
     FillTree();
 }

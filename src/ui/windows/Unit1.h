@@ -5,6 +5,7 @@
 #include "core/RecordId.h"
 #include "ui/accessibility/ScreenReaderTreeFilter.h"
 #include "ui/widgets/ReportList.h"
+#include "ui/windows/ListDescription.h"
 
 #include <QMainWindow>
 
@@ -66,6 +67,16 @@ public:
     // «Записи → Импорт из таблицы…»: a CSV file's rows become records.
     void importFromSpreadsheet();
 
+    // The list taken along: its selected row copied, the whole list saved as
+    // a file or printed, always as it is shown now.
+    void copySelectedRow();
+    void saveListAs();
+    void printList();
+    // Said by each command that fills the list: what it shows now, by which a
+    // saved or printed list is named.
+    void describeList(const ListDescription &description) { m_listDescription = description; }
+    const ListDescription &listDescription() const { return m_listDescription; }
+
     // Selects the record's row and brings it into view, when it is listed.
     void selectRecord(tarmelon::RecordId id);
     // The cities and the types of the catalogue as the tree holds them: each
@@ -111,9 +122,12 @@ private:
     void setUpTree();
     void setUpLayout();
     void connectHandlers();
+    void setUpListOutput();
 
     std::unique_ptr<Ui::TForm1> ui; // the controls of the form, this window's own
     bool m_editing = false;
+    ListDescription m_listDescription;
+    QString m_saveFolder; // where the list was saved last
     ResultListModel *m_resultList = nullptr;
     std::optional<ReportList> m_resultListShown;             // goes before the list does
     std::optional<ScreenReaderTreeFilter> m_treeForScreenReaders; // and this before the tree

@@ -20,6 +20,7 @@ void TForm1::ToolButton4Click()
 void TForm1::ToolButton5Click()
 {
     ClearResults();
+    describeList(ListDescription::everything());
     ExecSql(tarmelon::statements::selectAll(), ToResultList);
 }
 

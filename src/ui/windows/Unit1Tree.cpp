@@ -151,5 +151,7 @@ void TForm1::TreeView1Click()
                                      ? tarmelon::statements::selectByCity(node->text(0))
                                      : tarmelon::statements::selectByTypeInCity(node->text(0), city->text(0));
     ClearResults();
+    describeList(city == nullptr ? ListDescription::ofCity(node->text(0))
+                                 : ListDescription::ofTypeInCity(node->text(0), city->text(0)));
     ExecSql(statement, ToResultList);
 }

@@ -50,16 +50,20 @@ void TForm4::SpeedButton1Click()
     using Column = statements::SearchColumn;
     // The last checked button names the column; one of them always is.
     Column column = Column::Name;
+    QString columnHeading = ui->RadioButton1->text();
     const std::pair<QRadioButton *, Column> buttons[] = {{ui->RadioButton1, Column::Name},
                                                          {ui->RadioButton2, Column::Type},
                                                          {ui->RadioButton3, Column::Director},
                                                          {ui->RadioButton4, Column::City},
                                                          {ui->RadioButton5, Column::Address}};
     for (const auto &[button, itsColumn] : buttons) {
-        if (button->isChecked())
+        if (button->isChecked()) {
             column = itsColumn;
+            columnHeading = button->text();
+        }
     }
     Form1->ClearResults();
+    Form1->describeList(ListDescription::ofSearch(ui->Edit1->text(), columnHeading));
     // The text as typed, spaces included; "%" and "_" in it keep their meaning.
     Form1->ExecSql(statements::searchIn(column, ui->Edit1->text()), TForm1::ToResultList);
 }
@@ -68,5 +72,6 @@ void TForm4::SpeedButton2Click()
 {
     Form1->ClearResults();
     const QString nationality = ui->ComboBox1->currentIndex() < 0 ? QString() : ui->ComboBox1->currentText();
+    Form1->describeList(ListDescription::ofNationality(nationality));
     Form1->ExecSql(tarmelon::statements::selectByNationality(nationality), TForm1::ToResultList);
 }

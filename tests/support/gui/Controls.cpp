@@ -50,6 +50,9 @@ MainWindowControls::MainWindowControls(const QWidget *window)
     find(N10, "N10");
     find(N12, "N12");
     find(ImportFromSpreadsheet, "ImportFromSpreadsheet");
+    find(CopyRow, "CopyRow");
+    find(SaveListAs, "SaveListAs");
+    find(PrintList, "PrintList");
     find(ToolBar1, "ToolBar1");
     find(ToolButton1, "ToolButton1");
     find(ToolButton2, "ToolButton2");

@@ -34,7 +34,7 @@ struct MainWindowControls
     QMenuBar *MainMenu1;
     QMenu *N1, *N2, *N7, *N11;
     QAction *N3, *N4, *N5, *N6, *N8, *N9, *N10, *N12;
-    QAction *ImportFromSpreadsheet;
+    QAction *ImportFromSpreadsheet, *CopyRow, *SaveListAs, *PrintList;
     QToolBar *ToolBar1;
     QAction *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton4, *ToolButton5, *ToolButton6;
     QSplitter *Splitter1;

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/windows/ListDescription.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A node or a value without text shows as the screen reader says it.
+QString shown(const QString &text)
+{
+    return text.isEmpty() ? u"(пусто)"_s : text;
+}
+
+// A name that any system takes: no folder separators, nothing Windows
+// refuses, no control characters; a long search fragment cut so that the
+// name stays well within the 255 bytes a name may have.
+QString fileNameOf(QString name)
+{
+    static const QRegularExpression refused(u"[/\\\\:*?\"<>|\\x00-\\x1F\\x7F]"_s);
+    name.replace(refused, u"_"_s);
+    constexpr int LongestName = 100; // characters, up to 4 bytes each
+    if (name.size() > LongestName)
+        name = name.left(LongestName - 1).trimmed() + u'…';
+    // A name of dots or ending in them would be taken for something else.
+    while (name.endsWith(u'.') || name.endsWith(u' '))
+        name.chop(1);
+    return name;
+}
+
+} // namespace
+
+QString ListDescription::title() const
+{
+    switch (kind) {
+    case Kind::Everything:
+        break;
+    case Kind::City:
+        return u"Город: "_s + shown(city);
+    case Kind::TypeInCity:
+        return shown(city) + u" — "_s + shown(type);
+    case Kind::Search:
+        return u"Поиск «%1» в поле «%2»"_s.arg(fragment, column);
+    case Kind::Nationality:
+        return u"Народность: "_s + shown(nationality);
+    }
+    return u"Все организации"_s;
+}
+
+QString ListDescription::fileName() const
+{
+    QString what;
+    switch (kind) {
+    case Kind::Everything:
+        break;
+    case Kind::City:
+        what = shown(city);
+        break;
+    case Kind::TypeInCity:
+        what = shown(city) + u", "_s + shown(type);
+        break;
+    case Kind::Search:
+        what = u"поиск «%1»"_s.arg(fragment);
+        break;
+    case Kind::Nationality:
+        what = shown(nationality);
+        break;
+    }
+    return fileNameOf(what.isEmpty() ? u"Организации"_s : u"Организации — "_s + what);
+}

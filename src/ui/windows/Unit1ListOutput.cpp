@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's list taken along: a row copied, the list saved as a CSV
+// table, an Excel workbook or a PDF, or printed, each from what the list
+// shows now and named by what it shows.
+#include "ui/windows/Unit1.h"
+#include "ui_Unit1.h"
+
+#include "export/CsvList.h"
+#include "export/ListPdf.h"
+#include "export/ListPrinting.h"
+#include "export/RowClipboard.h"
+#include "export/XlsxList.h"
+#include "ui/widgets/Dialogs.h"
+#include "ui/widgets/Guarded.h"
+#include "ui/widgets/ResultListModel.h"
+#include "ui/widgets/WorkProgress.h"
+
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class FileType { Csv, Xlsx, Pdf };
+
+struct FileTypeOffered
+{
+    FileType type;
+    QString suffix;
+    QString filter;
+};
+
+const FileTypeOffered fileTypes[] = {
+    {FileType::Csv, u"csv"_s, u"Таблица CSV (*.csv)"_s},
+    {FileType::Xlsx, u"xlsx"_s, u"Книга Excel (*.xlsx)"_s},
+    {FileType::Pdf, u"pdf"_s, u"Документ PDF (*.pdf)"_s},
+};
+
+// The type of the file: the one its name says, else the one chosen in the
+// dialog, whose extension the name then gets.
+FileTypeOffered typeOf(QString &path, const QString &filter)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const FileTypeOffered &offered : fileTypes) {
+        if (offered.suffix == suffix)
+            return offered;
+    }
+    for (const FileTypeOffered &offered : fileTypes) {
+        if (offered.filter == filter) {
+            path += u'.' + offered.suffix;
+            return offered;
+        }
+    }
+    path += u'.' + fileTypes[0].suffix;
+    return fileTypes[0];
+}
+
+// Qt's views copy their current cell on Ctrl+C by themselves. The list copies
+// its selected row, by its command, or nothing: without a selection the
+// command is off and the key is swallowed here.
+class CopyKeyFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void TForm1::setUpListOutput()
+{
+    // The list's own menu, also from the keyboard (the menu key, Shift+F10).
+    ui->ListView1->addActions({ui->CopyRow, ui->SaveListAs, ui->PrintList});
+    ui->ListView1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ui->ListView1->installEventFilter(new CopyKeyFilter(ui->ListView1));
+    // Without a selected row there is nothing to copy, and Ctrl+C leaves the
+    // clipboard alone.
+    const auto followSelection = [this] { ui->CopyRow->setEnabled(selectedRow() >= 0); };
+    connect(ui->ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, followSelection);
+    connect(m_resultList, &QAbstractItemModel::modelReset, this, followSelection);
+    followSelection();
+    const auto onTrigger = [this](QAction *action, void (TForm1::*handler)()) {
+        connectGuarded(action, &QAction::triggered, this, handler);
+    };
+    onTrigger(ui->CopyRow, &TForm1::copySelectedRow);
+    onTrigger(ui->SaveListAs, &TForm1::saveListAs);
+    onTrigger(ui->PrintList, &TForm1::printList);
+}
+
+void TForm1::copySelectedRow()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    QStringList cells;
+    for (int column = 0; column < ResultListModel::CellCount; ++column)
+        cells.append(m_resultList->cellText(row, column));
+    QGuiApplication::clipboard()->setMimeData(
+        tarmelon::rowAsClipboardData(m_resultList->asShownList().headings(), cells));
+}
+
+void TForm1::saveListAs()
+{
+    if (m_saveFolder.isEmpty()) {
+        m_saveFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (m_saveFolder.isEmpty() || !QDir(m_saveFolder).exists())
+            m_saveFolder = QDir::homePath();
+    }
+    QStringList filters;
+    for (const FileTypeOffered &offered : fileTypes)
+        filters.append(offered.filter);
+    const Dialogs::FileChoice choice = Dialogs::chooseFile(
+        {true, u"Сохранить список как"_s,
+         QDir(m_saveFolder).filePath(m_listDescription.fileName() + u'.' + fileTypes[0].suffix), filters});
+    if (choice.path.isEmpty())
+        return;
+    QString path = choice.path;
+    const FileTypeOffered type = typeOf(path, choice.filter);
+    m_saveFolder = QFileInfo(path).absolutePath();
+
+    const tarmelon::ShownList &list = m_resultList->asShownList();
+    const QString shownPath = QDir::toNativeSeparators(path);
+    std::optional<WorkProgress> saving;
+    if (worthShowingProgress(list.rowCount()))
+        saving.emplace(u"Сохранение списка в файл «%1»…"_s.arg(shownPath));
+    const tarmelon::Progress progress = saving ? saving->progress() : tarmelon::Progress{};
+    tarmelon::ExportResult result;
+    switch (type.type) {
+    case FileType::Csv:
+        result = tarmelon::writeListAsCsv(list, path, progress);
+        break;
+    case FileType::Xlsx:
+        result = tarmelon::writeListAsXlsx(list, path, progress);
+        break;
+    case FileType::Pdf:
+        result = tarmelon::writeListAsPdf(list, m_listDescription.title(), QDate::currentDate(), path, progress);
+        break;
+    }
+    saving.reset();
+    if (result.cancelled) {
+        ui->StatusBar1->showMessage(u"Сохранение отменено: файл не записан"_s);
+        return;
+    }
+    if (!result.ok) {
+        Dialogs::error(u"Не удалось сохранить список в файл «%1». %2"_s.arg(shownPath, result.errorText));
+        return;
+    }
+    ui->StatusBar1->showMessage(u"Список сохранён в файл «%1»"_s.arg(shownPath));
+}
+
+void TForm1::printList()
+{
+    const tarmelon::ShownList &list = m_resultList->asShownList();
+    const QString title = m_listDescription.title();
+    const QDate today = QDate::currentDate();
+    QPrinter printer(QPrinter::HighResolution);
+    tarmelon::useListPageLayout(printer);
+    printer.setDocName(title);
+    // No parent, as every box of the program; modal to the whole program, so
+    // that the list stays as it is while its pages are shown.
+    QPrintPreviewDialog preview(&printer);
+    preview.setWindowTitle(u"Печать: "_s + title);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter *pages) {
+        runGuarded([&] {
+            std::optional<WorkProgress> laying;
+            if (worthShowingProgress(list.rowCount()))
+                laying.emplace(u"Подготовка страниц…"_s);
+            const tarmelon::ExportResult result =
+                tarmelon::printList(list, title, today, *pages, laying ? laying->progress() : tarmelon::Progress{});
+            laying.reset();
+            if (!result.ok && !result.cancelled)
+                Dialogs::error(u"Не удалось напечатать список. %1"_s.arg(result.errorText));
+        });
+    });
+    preview.exec();
+}
