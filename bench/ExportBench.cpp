@@ -4,83 +4,47 @@
 #include "BenchCatalogue.h"
 #include "Measure.h"
 
-#include "core/Database.h"
-#include "core/StatementTexts.h"
-#include "export/ShownList.h"
+#include "export/CsvList.h"
 #include "export/XlsxList.h"
+#include "ui/widgets/ResultListModel.h"
+#include "ui/windows/Unit1.h"
 
-#include <algorithm>
+#include <QApplication>
+#include <QDir>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
-// The catalogue's rows as the main window's list holds them: one string a row,
-// its six shown values apart by a zero byte.
-class LoadedList : public tarmelon::ShownList
+enum class Format { Csv, Xlsx };
+
+// The program's main window as it starts on the catalogue: every record in
+// its list, the tree built. Run inside a measured child.
+template<typename Work>
+double withTheListShown(const std::string &home, Work &&work)
 {
-public:
-    QStringList headings() const override
-    {
-        return {u"Наименование"_s, u"Тип"_s, u"Председатель"_s, u"Город"_s, u"Адрес"_s, u"Народность"_s};
-    }
-    qint64 rowCount() const override { return static_cast<qint64>(m_rows.size()); }
-    Row row(qint64 index) const override
-    {
-        std::string_view rest = m_rows[static_cast<std::size_t>(index)];
-        Row row;
-        for (std::string_view &value : row) {
-            const std::size_t end = std::min(rest.find('\0'), rest.size());
-            value = rest.substr(0, end);
-            rest.remove_prefix(std::min(end + 1, rest.size()));
-        }
-        return row;
-    }
+    int argc = 1;
+    char name[] = "tarmelon_bench";
+    char *argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    QDir::setCurrent(QString::fromStdString(home));
+    TForm1 form;
+    form.FormCreate();
+    return work(form.resultList()->asShownList());
+}
 
-    // Room for every row at once, so that the list's peak is its own size
-    // rather than that of a vector moving as it grows.
-    static int reserve(void *self, int, char **values, char **)
-    {
-        static_cast<LoadedList *>(self)->m_rows.reserve(std::strtoull(values[0], nullptr, 10));
-        return 0;
-    }
-    // The engine's row callback: the record's id, then its six shown values.
-    static int append(void *self, int count, char **values, char **)
-    {
-        std::string row;
-        for (int column = 1; column <= ColumnCount; ++column) {
-            if (column > 1)
-                row.push_back('\0');
-            if (column < count && values[column] != nullptr)
-                row += values[column];
-        }
-        static_cast<LoadedList *>(self)->m_rows.push_back(std::move(row));
-        return 0;
-    }
-
-private:
-    std::vector<std::string> m_rows;
-};
-
-LoadedList loadShownList(const std::string &catalogueFile)
+// The seconds of a shell command, run to its end.
+double secondsOf(const std::string &command)
 {
-    tarmelon::Database db;
-    LoadedList list;
-    tarmelon::Database::Result result = db.open(QString::fromStdString(catalogueFile));
-    if (result.ok())
-        result = db.exec("select count(*) from org;", &LoadedList::reserve, &list);
-    if (result.ok())
-        result = db.exec(tarmelon::statements::selectAll(), &LoadedList::append, &list);
-    if (!result.ok()) {
-        std::fprintf(stderr, "export: %s\n", result.errorText.toUtf8().constData());
+    const double start = now();
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "export: %s failed\n", command.c_str());
         std::exit(1);
     }
-    return list;
+    return now() - start;
 }
 
 } // namespace
@@ -90,29 +54,44 @@ void runExportBench(const std::string &dataFolder, const std::vector<int> &sizes
     for (const int records : sizes) {
         const std::string home = ensureCatalogue(dataFolder, {records});
         const std::string catalogue = home + "/database.db";
-        const std::string workbook = home + "/list.xlsx";
         const Measured raw = inChildProcess([&] { return rawScanSeconds(catalogue); });
-        const Measured loaded = inChildProcess([&] {
-            loadShownList(catalogue);
-            return 0.0;
-        });
-        const Measured exported = inChildProcess([&] {
-            const LoadedList list = loadShownList(catalogue);
-            const double start = now();
-            const tarmelon::ExportResult result = tarmelon::writeListAsXlsx(
-                list, QString::fromStdString(workbook), [](qint64, qint64) { return true; });
-            const double seconds = now() - start;
-            if (!result.ok) {
-                std::fprintf(stderr, "export: %s\n", result.errorText.toUtf8().constData());
-                std::exit(1);
+        const Measured listed = inChildProcess([&] { return withTheListShown(home, [](const auto &) { return 0.0; }); });
+        for (const Format format : {Format::Csv, Format::Xlsx}) {
+            const std::string file = home + (format == Format::Csv ? "/list.csv" : "/list.xlsx");
+            const Measured exported = inChildProcess([&] {
+                return withTheListShown(home, [&](const tarmelon::ShownList &list) {
+                    const QString path = QString::fromStdString(file);
+                    const auto going = [](qint64, qint64) { return true; };
+                    const double start = now();
+                    const tarmelon::ExportResult result = format == Format::Csv
+                                                              ? tarmelon::writeListAsCsv(list, path, going)
+                                                              : tarmelon::writeListAsXlsx(list, path, going);
+                    const double seconds = now() - start;
+                    if (!result.ok) {
+                        std::fprintf(stderr, "export: %s\n", result.errorText.toUtf8().constData());
+                        std::exit(1);
+                    }
+                    return seconds;
+                });
+            });
+            std::filesystem::remove(file);
+            std::printf("export N=%d fmt=%s raw_s=%.3f export_s=%.3f ratio=%.2f list_peak_mb=%.1f "
+                        "export_peak_mb=%.1f extra_mb=%.1f",
+                        records, format == Format::Csv ? "csv" : "xlsx", raw.seconds, exported.seconds,
+                        exported.seconds / raw.seconds, listed.peakMb, exported.peakMb,
+                        exported.peakMb - listed.peakMb);
+            if (format == Format::Csv) {
+                // The command-line tool writes the same six columns of every
+                // record from the file; the program writes from its list.
+                const std::string cliFile = home + "/list-cli.csv";
+                const double cli = secondsOf("sqlite3 -csv '" + catalogue
+                                             + "' 'select name, type, director, city, address, etn from org;' > '"
+                                             + cliFile + "'");
+                std::filesystem::remove(cliFile);
+                std::printf(" cli_s=%.3f cli_ratio=%.2f", cli, exported.seconds / cli);
             }
-            return seconds;
-        });
-        std::filesystem::remove(workbook);
-        std::printf("export N=%d fmt=xlsx raw_s=%.3f export_s=%.3f ratio=%.2f list_peak_mb=%.1f export_peak_mb=%.1f "
-                    "extra_mb=%.1f\n",
-                    records, raw.seconds, exported.seconds, exported.seconds / raw.seconds, loaded.peakMb,
-                    exported.peakMb, exported.peakMb - loaded.peakMb);
-        std::fflush(stdout);
+            std::printf("\n");
+            std::fflush(stdout);
+        }
     }
 }

@@ -66,13 +66,11 @@ double importSeconds(const std::string &csvFile, const std::string &catalogueFil
     QFile file(QString::fromStdString(csvFile));
     if (!file.open(QIODevice::ReadOnly))
         stop("read", file.errorString());
-    // Mapped, not read: the import keeps well-formed UTF-8 as given, and a copy
-    // of a large file would cost more than the whole check.
-    const uchar *mapped = file.map(0, file.size());
-    if (mapped == nullptr)
-        stop("map", file.errorString());
-    tarmelon::CatalogueImport import(
-        QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), static_cast<qsizetype>(file.size())));
+    // Read whole, as the program reads the file it imports.
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        stop("read", file.errorString());
+    tarmelon::CatalogueImport import(bytes);
     const tarmelon::CatalogueImport::Check check = import.check(db);
     if (!check.canStore())
         stop("check", check.headerProblem + check.databaseError);

@@ -119,8 +119,9 @@ void ScreenReaderEventsTest::aClosedDropDownListTellsItsNewItem()
     QCOMPARE(list->currentText(), u"Абхазы"_s);
     ScreenReaderListening::told.clear();
 
-    if (QChar(key).isLetter()) // a Cyrillic letter, which keyClick cannot type
-        QTest::sendKeyEvent(QTest::Click, list, Qt::Key(key), QChar(key).toLower(), {});
+    const bool letter = key <= 0xFFFF && QChar(char16_t(key)).isLetter();
+    if (letter) // a Cyrillic letter, which keyClick cannot type
+        QTest::sendKeyEvent(QTest::Click, list, Qt::Key(key), QChar(char16_t(key)).toLower(), {});
     else
         QTest::keyClick(list, Qt::Key(key));
     QCOMPARE(list->currentText(), item);
