@@ -68,24 +68,43 @@ struct Columns
     }
 };
 
+// The seconds of the select of every record through the callback, on a
+// connection of its own.
+double scanSeconds(const std::string &catalogueFile, tarmelon::Database::RowCallback callback, void *argument)
+{
+    tarmelon::Database db;
+    if (const auto opened = db.open(QString::fromStdString(catalogueFile)); !opened.ok()) {
+        std::fprintf(stderr, "scan: %s\n", opened.errorText.toUtf8().constData());
+        std::exit(1);
+    }
+    const double start = now();
+    const tarmelon::Database::Result scanned = db.exec(tarmelon::statements::selectAll(), callback, argument);
+    const double seconds = now() - start;
+    if (!scanned.ok()) {
+        std::fprintf(stderr, "scan: %s\n", scanned.errorText.toUtf8().constData());
+        std::exit(1);
+    }
+    return seconds;
+}
+
 } // namespace
 
 double rawScanSeconds(const std::string &catalogueFile)
 {
-    tarmelon::Database db;
-    if (const auto opened = db.open(QString::fromStdString(catalogueFile)); !opened.ok()) {
-        std::fprintf(stderr, "raw scan: %s\n", opened.errorText.toUtf8().constData());
-        std::exit(1);
-    }
     // Through a row callback, as the program loads its list: a figure against
     // this one shows what the program adds to the engine's own work.
     Columns columns;
-    const double start = now();
-    const tarmelon::Database::Result scanned = db.exec(tarmelon::statements::selectAll(), &Columns::append, &columns);
-    const double seconds = now() - start;
-    if (!scanned.ok()) {
-        std::fprintf(stderr, "raw scan: %s\n", scanned.errorText.toUtf8().constData());
-        std::exit(1);
-    }
-    return seconds;
+    return scanSeconds(catalogueFile, &Columns::append, &columns);
+}
+
+double countScanSeconds(const std::string &catalogueFile)
+{
+    long long rows = 0;
+    return scanSeconds(
+        catalogueFile,
+        [](void *counted, int, char **, char **) {
+            ++*static_cast<long long *>(counted);
+            return 0;
+        },
+        &rows);
 }

@@ -21,3 +21,7 @@ double now();
 // Reads every row of the catalogue's org table into vectors of strings, one per
 // column: the least that loading every record can cost.
 double rawScanSeconds(const std::string &catalogueFile);
+
+// The same select through a row callback that only counts the rows: the
+// engine's own work, the floor of any start-up.
+double countScanSeconds(const std::string &catalogueFile);

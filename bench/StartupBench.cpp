@@ -16,6 +16,7 @@ void runStartupBench(const std::string &dataFolder, const std::vector<int> &size
     for (const int records : sizes) {
         const std::string home = ensureCatalogue(dataFolder, {records});
         const Measured raw = inChildProcess([&] { return rawScanSeconds(home + "/database.db"); });
+        const Measured count = inChildProcess([&] { return countScanSeconds(home + "/database.db"); });
         const Measured startup = inChildProcess([&] {
             int argc = 1;
             char name[] = "tarmelon_bench";
@@ -30,9 +31,9 @@ void runStartupBench(const std::string &dataFolder, const std::vector<int> &size
             return now() - start;
         });
         std::printf("startup N=%d raw_s=%.3f startup_s=%.3f ratio=%.2f raw_peak_mb=%.1f startup_peak_mb=%.1f "
-                    "peak_ratio=%.2f\n",
+                    "peak_ratio=%.2f count_s=%.3f floor_ratio=%.2f\n",
                     records, raw.seconds, startup.seconds, startup.seconds / raw.seconds, raw.peakMb,
-                    startup.peakMb, startup.peakMb / raw.peakMb);
+                    startup.peakMb, startup.peakMb / raw.peakMb, count.seconds, startup.seconds / count.seconds);
         std::fflush(stdout);
     }
 }

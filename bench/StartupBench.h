@@ -4,5 +4,6 @@
 #include <string>
 #include <vector>
 
-// startup N=… : the main window's start-up and first paint against the raw scan.
+// startup N=… : the main window's start-up and first paint against the raw scan,
+// and against the engine's own work alone (count_s, floor_ratio).
 void runStartupBench(const std::string &dataFolder, const std::vector<int> &sizes);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of speed and memory, one line per measurement, for scripts to read.
-//   tarmelon_bench [--data=FOLDER] [--sizes=10000,100000,1000000] [--only=startup,search,tree,export,print,import]
+//   tarmelon_bench [--data=FOLDER] [--sizes=10000,100000,1000000] [--only=startup,search,tree,refresh,import,export,print]
 #include "ExportBench.h"
 #include "ImportBench.h"
 #include "PrintBench.h"
+#include "RefreshBench.h"
 #include "SearchBench.h"
 #include "StartupBench.h"
 #include "TreeBench.h"
@@ -56,6 +57,8 @@ int main(int argc, char *argv[])
         runSearchBench(dataFolder, sizes);
     if (wanted("tree"))
         runTreeBench(dataFolder);
+    if (wanted("refresh"))
+        runRefreshBench(dataFolder);
     if (wanted("export"))
         runExportBench(dataFolder, sizes);
     if (wanted("print"))

@@ -32,18 +32,25 @@ Database::Result failure(sqlite3 *db, int code)
     return {code, message != nullptr ? QString::fromUtf8(message) : u"Ошибка базы данных (код %1)."_s.arg(code)};
 }
 
-// A stored value as DISTINCT tells values apart: its storage class and all its
-// bytes, a NUL inside included (the text a row callback sees stops there).
-void identityOf(const Statement &statement, int column, std::string &identity)
+// Looked up by a view, without making a string of it each row.
+struct BytesHash
 {
-    const int storageClass = statement.columnType(column);
-    identity.assign(1, static_cast<char>('0' + storageClass));
-    if (storageClass != SQLITE_NULL)
-        identity.append(statement.columnText(column));
-}
+    using is_transparent = void;
+    std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
+};
 
 template<typename Value>
-using BytesMap = std::unordered_map<std::string, Value>;
+using BytesMap = std::unordered_map<std::string, Value, BytesHash, std::equal_to<>>;
+
+// The value of the key, added with the given one when missing; whether it was.
+template<typename Value>
+std::pair<typename BytesMap<Value>::iterator, bool> findOrAdd(BytesMap<Value> &map, std::string_view key, Value value)
+{
+    const auto found = map.find(key);
+    if (found != map.end())
+        return {found, false};
+    return {map.emplace(std::string(key), value).first, true};
+}
 
 // A set of 64-bit keys in one flat table: a lookup touches one place in
 // memory, mostly, where a node-based set spreads its keys over the heap and
@@ -116,6 +123,120 @@ bool orgTableHasOwnShape(Database &db)
            && statement.columnText(2) == "UTF-8";
 }
 
+void valueIdentity(int storageClass, std::string_view bytes, std::string &identity)
+{
+    identity.assign(1, static_cast<char>('0' + storageClass));
+    if (storageClass != SQLITE_NULL)
+        identity.append(bytes);
+}
+
+void textIdentity(std::string_view text, std::string &identity)
+{
+    valueIdentity(SQLITE_TEXT, text, identity);
+}
+
+void nullIdentity(std::string &identity)
+{
+    valueIdentity(SQLITE_NULL, {}, identity);
+}
+
+HandedValue handedValueKind(const Database::RowValue &value)
+{
+    if (value.storageClass == SQLITE_NULL)
+        return HandedValue::Null;
+    if (value.storageClass == SQLITE_TEXT && value.bytes.find('\0') == std::string_view::npos
+        && isWellFormedUtf8(value.bytes.data(), value.bytes.size()))
+        return HandedValue::Text;
+    return HandedValue::Other;
+}
+
+// A group holds the rows whose city is one text: their distinct types in order
+// of appearance, as numbers of distinct stored types. A row costs two lookups
+// in small tables and one in a flat one; tables of strings per group, spread
+// over memory, cost several times the scan.
+struct CityTypeGrouper::State
+{
+    CityTypeTree tree;
+    std::vector<std::vector<int>> groupTypes;
+    BytesMap<int> groupOfText; // text bytes -> group
+    // Each distinct stored city -> the group its rows belong to (-1: none, as
+    // for NULL and blobs, which no text equals).
+    BytesMap<int> cityGroup;
+    BytesMap<int> typeNumber; // each distinct stored type -> its number
+    PairSet seenInGroup;      // (group, type) pairs met so far
+};
+
+CityTypeGrouper::CityTypeGrouper()
+    : m_state(std::make_unique<State>())
+{
+}
+
+CityTypeGrouper::~CityTypeGrouper() = default;
+
+CityTypeGrouper::Added CityTypeGrouper::add(std::string_view city, std::string_view type)
+{
+    State &state = *m_state;
+    Added added;
+    auto found = state.cityGroup.find(city);
+    if (found == state.cityGroup.end()) {
+        state.tree.cities.push_back({{}, -1});
+        added.newCity = true;
+        int group = -1;
+        if (city.front() == '0' + SQLITE_TEXT) {
+            const auto [entry, isNew] =
+                findOrAdd(state.groupOfText, city.substr(1), static_cast<int>(state.groupTypes.size()));
+            if (isNew)
+                state.groupTypes.emplace_back();
+            group = entry->second;
+        }
+        found = state.cityGroup.emplace(std::string(city), group).first;
+    }
+    const int group = found->second;
+    if (group < 0)
+        return added;
+    const auto [number, newType] = findOrAdd(state.typeNumber, type, static_cast<int>(state.tree.types.size()));
+    if (newType) {
+        state.tree.types.emplace_back();
+        added.newType = true;
+    }
+    if (state.seenInGroup.insert(static_cast<std::uint64_t>(group) << 32 | static_cast<std::uint32_t>(number->second)))
+        state.groupTypes[static_cast<std::size_t>(group)].push_back(number->second);
+    return added;
+}
+
+void CityTypeGrouper::nameNewCity(QString text)
+{
+    m_state->tree.cities.back().text = std::move(text);
+}
+
+void CityTypeGrouper::nameNewType(QString text)
+{
+    m_state->tree.types.back() = std::move(text);
+}
+
+CityTypeTree CityTypeGrouper::finish()
+{
+    State &state = *m_state;
+    // A node's type statement compares with the node's text: the rows whose
+    // city is that text are its children's source, whatever the node stands for.
+    std::vector<int> listOfGroup(state.groupTypes.size(), -1);
+    for (CityTypeTree::City &node : state.tree.cities) {
+        const QByteArray key = node.text.toUtf8();
+        const auto source = state.groupOfText.find(std::string_view(key.constData(), static_cast<std::size_t>(key.size())));
+        if (source == state.groupOfText.end())
+            continue;
+        int &list = listOfGroup[static_cast<std::size_t>(source->second)];
+        if (list < 0) {
+            list = static_cast<int>(state.tree.typeLists.size());
+            state.tree.typeLists.push_back(std::move(state.groupTypes[static_cast<std::size_t>(source->second)]));
+        }
+        node.typeList = list;
+    }
+    CityTypeTree tree = std::move(state.tree);
+    m_state = std::make_unique<State>();
+    return tree;
+}
+
 Database::Result groupCitiesAndTypes(Database &db, CityTypeTree &tree)
 {
     tree = {};
@@ -124,65 +245,26 @@ Database::Result groupCitiesAndTypes(Database &db, CityTypeTree &tree)
     if (statement.prepareCode() != SQLITE_OK)
         return failure(db.handle(), statement.prepareCode());
 
-    // A group holds the rows whose city is one text: their distinct types in
-    // order of appearance, as numbers of distinct stored types. A row costs
-    // two lookups in small tables and one in a flat one; tables of strings per
-    // group, spread over memory, cost several times the scan.
-    std::vector<std::vector<int>> groupTypes;
-    BytesMap<int> groupOfText; // text bytes -> group
-    // Each distinct stored city -> the group its rows belong to (-1: none, as
-    // for NULL and blobs, which no text equals).
-    BytesMap<int> cityGroup;
-    BytesMap<int> typeNumber; // each distinct stored type -> its number
-    PairSet seenInGroup;      // (group, type) pairs met so far
-
+    CityTypeGrouper grouper;
     std::string city;
     std::string type;
     int code = SQLITE_OK;
     while ((code = statement.step()) == SQLITE_ROW) {
-        identityOf(statement, 0, city);
-        auto found = cityGroup.find(city);
-        if (found == cityGroup.end()) {
-            tree.cities.push_back({shownText(statement, 0), -1});
-            int group = -1;
-            // The storage class as read before the value was taken as text.
-            if (city.front() == '0' + SQLITE_TEXT) {
-                const auto [entry, added] =
-                    groupOfText.try_emplace(city.substr(1), static_cast<int>(groupTypes.size()));
-                if (added)
-                    groupTypes.emplace_back();
-                group = entry->second;
-            }
-            found = cityGroup.emplace(city, group).first;
-        }
-        const int group = found->second;
-        if (group < 0)
-            continue;
-        identityOf(statement, 1, type);
-        const auto [number, newType] = typeNumber.try_emplace(type, static_cast<int>(tree.types.size()));
-        if (newType)
-            tree.types.push_back(shownText(statement, 1));
-        if (seenInGroup.insert(static_cast<std::uint64_t>(group) << 32 | static_cast<std::uint32_t>(number->second)))
-            groupTypes[static_cast<std::size_t>(group)].push_back(number->second);
+        // The storage class is read before the value is taken as text, which
+        // would change it.
+        const int cityClass = statement.columnType(0);
+        const int typeClass = statement.columnType(1);
+        valueIdentity(cityClass, statement.columnText(0), city);
+        valueIdentity(typeClass, statement.columnText(1), type);
+        const CityTypeGrouper::Added added = grouper.add(city, type);
+        if (added.newCity)
+            grouper.nameNewCity(shownText(statement, 0));
+        if (added.newType)
+            grouper.nameNewType(shownText(statement, 1));
     }
     if (code != SQLITE_DONE)
         return failure(db.handle(), code);
-
-    // A node's type statement compares with the node's text: the rows whose
-    // city is that text are its children's source, whatever the node stands for.
-    std::vector<int> listOfGroup(groupTypes.size(), -1);
-    for (CityTypeTree::City &node : tree.cities) {
-        const QByteArray key = node.text.toUtf8();
-        const auto source = groupOfText.find(std::string(key.constData(), static_cast<std::size_t>(key.size())));
-        if (source == groupOfText.end())
-            continue;
-        int &list = listOfGroup[static_cast<std::size_t>(source->second)];
-        if (list < 0) {
-            list = static_cast<int>(tree.typeLists.size());
-            tree.typeLists.push_back(std::move(groupTypes[static_cast<std::size_t>(source->second)]));
-        }
-        node.typeList = list;
-    }
+    tree = grouper.finish();
     return {};
 }
 

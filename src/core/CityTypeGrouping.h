@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarmelon {
@@ -38,6 +42,51 @@ struct CityTypeTree
 // or in which order they deliver rows (an index, a collation, another column
 // type, another text encoding). Only then is the one pass known to agree.
 bool orgTableHasOwnShape(Database &db);
+
+// A stored value as DISTINCT tells values apart, in a string: its storage
+// class (SQLITE_TEXT, SQLITE_NULL, …), then every byte of it, a NUL inside
+// included (the text a row callback sees stops there); nothing more for NULL.
+void valueIdentity(int storageClass, std::string_view bytes, std::string &identity);
+// The same for a text, and for NULL.
+void textIdentity(std::string_view text, std::string &identity);
+void nullIdentity(std::string &identity);
+
+// How a value a row callback was handed stands to the text it was handed:
+// Text when the text is the whole value (a text of well-formed UTF-8 without
+// a NUL inside), so that the text alone tells it apart; Null for NULL; Other
+// for anything else (a blob, a NUL inside, malformed UTF-8), whose identity
+// the text does not give.
+enum class HandedValue : std::uint8_t { Text, Null, Other };
+HandedValue handedValueKind(const Database::RowValue &value);
+
+// The tree worked out from the records, row after row in storage order, each
+// row's city and type given by their identities (valueIdentity). What add()
+// finds new is named next, by the text it shows: the text is made only once
+// for each distinct value.
+class CityTypeGrouper
+{
+public:
+    CityTypeGrouper();
+    ~CityTypeGrouper();
+    CityTypeGrouper(const CityTypeGrouper &) = delete;
+    CityTypeGrouper &operator=(const CityTypeGrouper &) = delete;
+
+    struct Added
+    {
+        bool newCity = false; // name it with nameNewCity
+        bool newType = false; // name it with nameNewType
+    };
+    Added add(std::string_view city, std::string_view type);
+    void nameNewCity(QString text);
+    void nameNewType(QString text);
+
+    // The tree of the rows added; the grouper starts afresh.
+    CityTypeTree finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // One scan of "select city, type from org;". A failure leaves the tree
 // incomplete and is returned: the caller then takes the per-city statements,

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Database.h"
 
+#include "core/Statement.h"
+
 #include <sqlite3.h>
 
+#include <cstring>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -36,28 +39,125 @@ Database::Result Database::open(const QString &fileName)
     sqlite3_close_v2(std::exchange(m_db, nullptr));
     const int code = sqlite3_open_v2(fileName.toUtf8().constData(), &m_db,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code == SQLITE_OK)
+    if (code == SQLITE_OK) {
+        sqlite3_set_authorizer(m_db, &Database::noticeSchemaStatements, this);
         return {};
+    }
     // With a null handle (out of memory) the engine still answers "out of memory".
     return {code, QString::fromUtf8(sqlite3_errmsg(m_db))};
 }
 
+int Database::noticeSchemaStatements(void *self, int action, const char *, const char *, const char *, const char *)
+{
+    // Every statement is allowed; one that makes, changes or drops a schema
+    // object is only noted, once compiled, whether or not it then runs.
+    switch (action) {
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+        static_cast<Database *>(self)->noteSchemaChange();
+        break;
+    default:
+        break;
+    }
+    return SQLITE_OK;
+}
+
 Database::Result Database::exec(const QByteArray &statements, RowCallback callback, void *argument)
 {
-    char *message = nullptr;
     m_rowFailure = nullptr;
-    const int code = sqlite3_exec(m_db, statements.constData(), callback, argument, &message);
+    // As the engine's own exec: the text ends at its first NUL, and each
+    // statement of it is compiled, stepped to its end and finalized in turn.
+    std::string_view rest(statements.constData(), std::strlen(statements.constData()));
+    int code = SQLITE_OK;
+    bool stoppedByCallback = false;
+    std::vector<char *> namesAndValues;
+    while (code == SQLITE_OK && !rest.empty()) {
+        Statement statement(*this, rest);
+        code = statement.prepareCode();
+        if (code != SQLITE_OK)
+            break;
+        rest = statement.tail();
+        if (statement.isEmpty())
+            continue; // blanks or a comment
+        sqlite3_stmt *compiled = statement.handle();
+        int columns = -1;
+        for (;;) {
+            const int stepped = statement.step();
+            if (stepped == SQLITE_ROW && callback != nullptr) {
+                if (columns < 0) {
+                    columns = sqlite3_column_count(compiled);
+                    namesAndValues.assign(static_cast<std::size_t>(2 * columns + 1), nullptr);
+                    for (int column = 0; column < columns; ++column)
+                        namesAndValues[static_cast<std::size_t>(column)] =
+                            const_cast<char *>(sqlite3_column_name(compiled, column));
+                    m_currentRowStorageClasses.assign(static_cast<std::size_t>(columns), SQLITE_NULL);
+                }
+                char **values = namesAndValues.data() + columns;
+                for (int column = 0; column < columns; ++column) {
+                    // The class first: making the text changes what the engine says of it.
+                    const int storageClass = sqlite3_column_type(compiled, column);
+                    m_currentRowStorageClasses[static_cast<std::size_t>(column)] = storageClass;
+                    values[column] = reinterpret_cast<char *>(const_cast<unsigned char *>(sqlite3_column_text(compiled, column)));
+                    if (values[column] == nullptr && storageClass != SQLITE_NULL) {
+                        code = SQLITE_NOMEM; // the engine could not make the text
+                        break;
+                    }
+                }
+                if (code != SQLITE_OK)
+                    break;
+                m_currentRow = &statement;
+                const int stop = callback(argument, columns, values, namesAndValues.data());
+                m_currentRow = nullptr;
+                if (stop != 0) {
+                    code = SQLITE_ABORT;
+                    stoppedByCallback = true;
+                    break;
+                }
+            }
+            if (stepped != SQLITE_ROW) {
+                if (stepped != SQLITE_DONE)
+                    code = stepped;
+                break;
+            }
+        }
+    }
     if (m_rowFailure) {
-        // The engine has stopped at the failed row and says only "query
-        // aborted"; the failure itself tells the caller what went wrong.
-        sqlite3_free(message);
+        // The engine has stopped at the failed row; the failure itself tells
+        // the caller what went wrong.
         std::rethrow_exception(std::exchange(m_rowFailure, nullptr));
     }
     if (code == SQLITE_OK)
         return {};
-    Result result{code, message != nullptr ? QString::fromUtf8(message) : textWithoutEngineMessage(code)};
-    sqlite3_free(message);
-    return result;
+    if (stoppedByCallback || code == SQLITE_NOMEM)
+        return {code, QString::fromUtf8(sqlite3_errstr(code))};
+    // A connection that never opened hands back no text of its own.
+    if (code == SQLITE_MISUSE)
+        return {code, textWithoutEngineMessage(code)};
+    return {code, QString::fromUtf8(sqlite3_errmsg(m_db))};
+}
+
+Database::RowValue Database::currentRowValue(int column) const
+{
+    if (m_currentRow == nullptr || column < 0 || column >= static_cast<int>(m_currentRowStorageClasses.size()))
+        return {};
+    return {m_currentRowStorageClasses[static_cast<std::size_t>(column)], m_currentRow->columnText(column)};
 }
 
 qint64 Database::totalChanges() const

@@ -5,12 +5,16 @@
 #include <QString>
 
 #include <exception>
+#include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 struct sqlite3;
 
 namespace tarmelon {
+
+class Statement;
 
 // The one connection to the catalogue file. It reports every failure to its
 // caller as a text ready to show and shows nothing itself.
@@ -40,11 +44,35 @@ public:
     // that one: its locks go and an open transaction is rolled back.
     Result open(const QString &fileName);
 
-    // Runs every statement of the text in order and stops at the first failure.
-    // A row callback that does its work through runRow() may fail with an
-    // exception: the engine is stopped at that row, no later row or statement
-    // runs, and exec throws that same exception once the engine has returned.
+    // Runs every statement of the text in order and stops at the first failure,
+    // exactly as the engine's own exec does (the text ends at its first NUL;
+    // the callback sees each row's values as texts, NULL as a null pointer;
+    // a callback that returns non-zero stops everything with "query aborted"),
+    // stepping the statements itself so that a callback can learn more of its
+    // row (currentRowValue). A row callback that does its work through
+    // runRow() may fail with an exception: the engine is stopped at that row,
+    // no later row or statement runs, and exec throws that same exception
+    // once the engine has returned.
     Result exec(const QByteArray &statements, RowCallback callback, void *argument);
+
+    // A value of the row a callback of exec() is handed, as the engine keeps
+    // it: its storage class (SQLITE_TEXT, SQLITE_NULL, SQLITE_BLOB, …, as
+    // read before the callback's texts were made) and every byte of its text,
+    // NULs inside included, which the callback's text stops at. Only while a
+    // callback of this connection's exec() runs.
+    struct RowValue
+    {
+        int storageClass = 0;
+        std::string_view bytes;
+    };
+    RowValue currentRowValue(int column) const;
+
+    // How often the engine found the catalogue's schema changed since the
+    // connection opened: by another program (a statement of this connection
+    // then had to be compiled again) or by a statement of its own that changes
+    // the schema. What was learnt of the schema before may no longer hold.
+    quint64 schemaChanges() const { return m_schemaChanges; }
+    void noteSchemaChange() { ++m_schemaChanges; }
 
     // For a row callback of this connection's exec: runs the row's work, which
     // returns nothing or the callback's result. An exception must never unwind
@@ -75,8 +103,13 @@ public:
     qint64 lastInsertedKey() const;
 
 private:
+    static int noticeSchemaStatements(void *self, int action, const char *, const char *, const char *, const char *);
+
     sqlite3 *m_db = nullptr;
     std::exception_ptr m_rowFailure; // kept by runRow until exec throws it
+    quint64 m_schemaChanges = 0;
+    const Statement *m_currentRow = nullptr;    // while exec's callback runs
+    std::vector<int> m_currentRowStorageClasses; // as read before the texts
 };
 
 } // namespace tarmelon

@@ -13,6 +13,7 @@ namespace tarmelon {
 Statement::Statement(Database &db, std::string_view text)
     : Statement(db.handle(), text)
 {
+    m_database = &db;
 }
 
 Statement::Statement(sqlite3 *db, std::string_view text)
@@ -32,11 +33,14 @@ Statement::Statement(sqlite3 *db, std::string_view text)
 
 Statement::~Statement()
 {
+    if (m_database != nullptr && wasRecompiled())
+        m_database->noteSchemaChange();
     sqlite3_finalize(m_statement);
 }
 
 Statement::Statement(Statement &&other) noexcept
-    : m_statement(std::exchange(other.m_statement, nullptr))
+    : m_database(std::exchange(other.m_database, nullptr))
+    , m_statement(std::exchange(other.m_statement, nullptr))
     , m_prepareCode(other.m_prepareCode)
     , m_tail(std::exchange(other.m_tail, {}))
 {
@@ -45,7 +49,10 @@ Statement::Statement(Statement &&other) noexcept
 Statement &Statement::operator=(Statement &&other) noexcept
 {
     if (this != &other) {
+        if (m_database != nullptr && wasRecompiled())
+            m_database->noteSchemaChange();
         sqlite3_finalize(m_statement);
+        m_database = std::exchange(other.m_database, nullptr);
         m_statement = std::exchange(other.m_statement, nullptr);
         m_prepareCode = other.m_prepareCode;
         m_tail = std::exchange(other.m_tail, {});
@@ -98,6 +105,11 @@ std::string_view Statement::columnText(int column) const
     if (bytes == nullptr)
         return {};
     return {bytes, static_cast<std::size_t>(length)};
+}
+
+bool Statement::wasRecompiled() const
+{
+    return m_statement != nullptr && sqlite3_stmt_status(m_statement, SQLITE_STMTSTATUS_REPREPARE, 0) > 0;
 }
 
 long long Statement::columnInt64(int column) const

@@ -70,9 +70,15 @@ public:
     std::string_view columnText(int column) const;
     long long columnInt64(int column) const;
 
+    // Whether the engine compiled the statement again while it ran, as it does
+    // when another program changed the catalogue's schema meanwhile.
+    bool wasRecompiled() const;
+
     sqlite3_stmt *handle() const { return m_statement; }
 
 private:
+    // The connection told of a schema found changed, when made from one.
+    Database *m_database = nullptr;
     sqlite3_stmt *m_statement = nullptr;
     int m_prepareCode = 0;
     std::string_view m_tail;

@@ -2,6 +2,7 @@
 // The connection: opening, running texts of statements, failures, literals.
 #include "core/Database.h"
 #include "core/SqlLiteral.h"
+#include "core/Statement.h"
 #include "core/StatementTexts.h"
 #include "support/core/Catalogue.h"
 
@@ -99,6 +100,11 @@ private slots:
     void hostileValuesRoundTrip();
     void failingRowStopsTheText_data();
     void failingRowStopsTheText();
+    void execAnswersAsTheEnginesOwn_data();
+    void execAnswersAsTheEnginesOwn();
+    void aCallbackReadsItsRowAsTheEngineKeepsIt_data();
+    void aCallbackReadsItsRowAsTheEngineKeepsIt();
+    void schemaChangesAreNoticed();
 };
 
 void DatabaseTest::openCreatesTheFile()
@@ -284,6 +290,126 @@ void DatabaseTest::failingRowStopsTheText()
     QCOMPARE(failedAgain, QByteArray());
     QVERIFY(result.ok());
     QCOMPARE(again.values, QByteArrayList({"a", "b", "c", "d", "e"}));
+}
+
+// The runner steps the statements itself; whatever a text holds, it answers
+// as the engine's own exec does: the same rows, result and text.
+void DatabaseTest::execAnswersAsTheEnginesOwn_data()
+{
+    QTest::addColumn<QByteArray>("statements");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("blanks and a comment") << QByteArray("  \n -- nothing\n  ");
+    QTest::newRow("two selects") << QByteArray("select 1, 'a'; select null, 2.5, x'41';");
+    QTest::newRow("a statement that fails after one that ran")
+        << QByteArray("create table t(v); insert into t values(1); select v from t; select w from t; select 2;");
+    QTest::newRow("a missing table") << QByteArray("select * from missing;");
+    QTest::newRow("not SQL") << QByteArray("this is no statement");
+    QTest::newRow("a constraint") << QByteArray("create table u(v unique); insert into u values(1); insert into u values(1);");
+    QTest::newRow("a NUL ends the text") << QByteArray("select 1;\0select 2;", 20);
+    QTest::newRow("no rows") << QByteArray("create table e(v); select v from e;");
+}
+
+void DatabaseTest::execAnswersAsTheEnginesOwn()
+{
+    QFETCH(QByteArray, statements);
+    WorkingFolder folder;
+    Database ours;
+    QVERIFY(ours.open(u"ours.db"_s).ok());
+    Rows oursRows;
+    const Database::Result ourResult = ours.exec(statements, &Rows::collect, &oursRows);
+
+    sqlite3 *engine = nullptr;
+    QCOMPARE(sqlite3_open(folder.filePath(u"engine.db"_s).toUtf8().constData(), &engine), SQLITE_OK);
+    Rows engineRows;
+    char *message = nullptr;
+    const int engineCode = sqlite3_exec(engine, statements.constData(), &Rows::collect, &engineRows, &message);
+    const QString engineText = message != nullptr ? QString::fromUtf8(message) : QString();
+    sqlite3_free(message);
+    sqlite3_close(engine);
+
+    QCOMPARE(oursRows.rows, engineRows.rows);
+    QCOMPARE(ourResult.code, engineCode);
+    QCOMPARE(ourResult.errorText, engineText);
+}
+
+void DatabaseTest::aCallbackReadsItsRowAsTheEngineKeepsIt_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("storageClass");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("callbackText"); // what the callback's text holds, up to a NUL
+    QTest::newRow("text") << QByteArray("'Уфа'") << SQLITE_TEXT << u"Уфа"_s.toUtf8() << u"Уфа"_s.toUtf8();
+    QTest::newRow("empty text") << QByteArray("''") << SQLITE_TEXT << QByteArray("") << QByteArray("");
+    QTest::newRow("NULL") << QByteArray("NULL") << SQLITE_NULL << QByteArray() << QByteArray();
+    QTest::newRow("a blob") << QByteArray("cast('Уфа' as blob)") << SQLITE_BLOB << u"Уфа"_s.toUtf8()
+                            << u"Уфа"_s.toUtf8();
+    QTest::newRow("a NUL inside") << QByteArray("'x'||char(0)||'y'") << SQLITE_TEXT << QByteArray("x\0y", 3)
+                                  << QByteArray("x");
+    QTest::newRow("malformed UTF-8") << QByteArray("cast(x'C0' as text)") << SQLITE_TEXT << QByteArray("\xC0")
+                                     << QByteArray("\xC0");
+    QTest::newRow("an integer") << QByteArray("42") << SQLITE_INTEGER << QByteArray("42") << QByteArray("42");
+}
+
+void DatabaseTest::aCallbackReadsItsRowAsTheEngineKeepsIt()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(int, storageClass);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, callbackText);
+    WorkingFolder folder;
+    Database db;
+    QVERIFY(db.open(u"database.db"_s).ok());
+    struct Seen
+    {
+        Database *db;
+        int storageClass = 0;
+        QByteArray bytes;        // every byte the engine keeps
+        QByteArray callbackText; // what the callback is handed
+    } seen{&db, 0, {}, {}};
+    const auto look = [](void *self, int, char **values, char **) {
+        auto *row = static_cast<Seen *>(self);
+        const Database::RowValue value = row->db->currentRowValue(1);
+        row->storageClass = value.storageClass;
+        row->bytes = QByteArray(value.bytes.data(), static_cast<qsizetype>(value.bytes.size()));
+        row->callbackText = values[1] != nullptr ? QByteArray(values[1]) : QByteArray();
+        return 0;
+    };
+    QVERIFY(db.exec("select 1, " + value + ";", look, &seen).ok());
+    QCOMPARE(seen.storageClass, storageClass);
+    QCOMPARE(seen.bytes, bytes);
+    QCOMPARE(seen.callbackText, callbackText);
+    // Outside a callback there is no row to read.
+    QCOMPARE(db.currentRowValue(1).storageClass, 0);
+}
+
+// What was learnt of the schema may not hold once another program, or a
+// statement of the connection's own, changed it.
+void DatabaseTest::schemaChangesAreNoticed()
+{
+    WorkingFolder folder;
+    Database db;
+    QVERIFY(db.open(u"database.db"_s).ok());
+    QVERIFY(db.exec(orgTable, nullptr, nullptr).ok());
+    quint64 seen = db.schemaChanges();
+    QVERIFY(db.exec("select * from org; insert into org(name) values('a'); delete from org;", nullptr, nullptr).ok());
+    QCOMPARE(db.schemaChanges(), seen);
+
+    QVERIFY(db.exec("create index by_city on org(city);", nullptr, nullptr).ok());
+    QVERIFY(db.schemaChanges() > seen);
+    seen = db.schemaChanges();
+
+    CatalogueFile(folder.filePath(u"database.db"_s)).exec("drop index by_city;");
+    QCOMPARE(db.schemaChanges(), seen); // not yet: nothing of this connection ran
+    QVERIFY(db.exec("select * from org;", nullptr, nullptr).ok());
+    QVERIFY(db.schemaChanges() > seen);
+    seen = db.schemaChanges();
+    // Statements of the connection's own count as well as its runner's.
+    CatalogueFile(folder.filePath(u"database.db"_s)).exec("create index by_type on org(type);");
+    {
+        tarmelon::Statement statement(db, "select count(*) from org;");
+        QCOMPARE(statement.step(), SQLITE_ROW);
+    }
+    QVERIFY(db.schemaChanges() > seen);
 }
 
 QTEST_GUILESS_MAIN(DatabaseTest)

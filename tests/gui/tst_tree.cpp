@@ -2,6 +2,8 @@
 // The city and type tree: the one-pass build gives exactly the nodes of the
 // per-city statements, and a click narrows the list to the node's records.
 #include "core/CityTypeGrouping.h"
+#include "core/StatementTexts.h"
+#include "support/core/StatementLog.h"
 #include "support/gui/Controls.h"
 #include "support/gui/ListAndTree.h"
 #include "support/gui/WindowTest.h"
@@ -29,6 +31,7 @@ private slots:
     void treeAgreesWithTheCityStatementsOnMixedRecords();
     void onlyTheProgramsOwnTableIsBuiltInOnePass_data();
     void onlyTheProgramsOwnTableIsBuiltInOnePass();
+    void aChangeOfRecordsIsFollowedByNoSecondScan();
     void failingTypeStatementsAreEachShown();
     void anUnusableConnectionIsShownOnce();
     void rebuildDropsTheSelection();
@@ -45,6 +48,9 @@ private:
     std::unique_ptr<WindowTest> m_windows;
 
     void exec(const QByteArray &statements);
+    // Every record listed again, and the tree rebuilt right after, as a change
+    // of records does it: made from the list, with no statement of its own.
+    void buildFromTheListedRecords();
     QTreeWidgetItem *node(const QString &city, const QString &type = {}) const;
 };
 
@@ -65,6 +71,15 @@ void TreeTest::cleanup()
 void TreeTest::exec(const QByteArray &statements)
 {
     CatalogueFile(m_windows->cataloguePath()).exec(statements);
+}
+
+void TreeTest::buildFromTheListedRecords()
+{
+    Form1->ClearResults();
+    Form1->ExecSql(tarmelon::statements::selectAll(), TForm1::ToResultList);
+    StatementLog log(Form1->Db.handle());
+    Form1->FillTree();
+    QCOMPARE(log.statements, QStringList{});
 }
 
 QTreeWidgetItem *TreeTest::node(const QString &city, const QString &type) const
@@ -136,7 +151,9 @@ void TreeTest::treeIsAsTheCityStatementsGiveIt()
         exec("insert into org(city, type) values" + records + ";");
     QVERIFY(tarmelon::orgTableHasOwnShape(Form1->Db));
 
-    Form1->FillTree();
+    Form1->FillTree(); // the one pass over the records
+    QCOMPARE(treeLines(ui(Form1).TreeView1, TreeMarks::States), tree);
+    buildFromTheListedRecords();
     QCOMPARE(treeLines(ui(Form1).TreeView1, TreeMarks::States), tree);
     Form1->FillTreeByCityStatements();
     QCOMPARE(treeLines(ui(Form1).TreeView1, TreeMarks::States), tree);
@@ -160,6 +177,8 @@ void TreeTest::treeAgreesWithTheCityStatementsOnMixedRecords()
     QCOMPARE(expected.size(), 10 + 10 * 9 - 9); // the city with a NUL inside asks for "a", which no record has
     Form1->FillTree();
     QCOMPARE(treeLines(ui(Form1).TreeView1, TreeMarks::States), expected);
+    buildFromTheListedRecords();
+    QCOMPARE(treeLines(ui(Form1).TreeView1, TreeMarks::States), expected);
 }
 
 void TreeTest::onlyTheProgramsOwnTableIsBuiltInOnePass_data()
@@ -182,6 +201,30 @@ void TreeTest::onlyTheProgramsOwnTableIsBuiltInOnePass()
     if (!change.isEmpty())
         exec(change);
     QCOMPARE(tarmelon::orgTableHasOwnShape(Form1->Db), own);
+    // The window, which learnt at start-up that org was its own, notices the
+    // change of another program: after every record is listed again the tree
+    // is made from the list only on the program's own table.
+    Form1->ClearResults();
+    Form1->ExecSql(tarmelon::statements::selectAll(), TForm1::ToResultList);
+    StatementLog log(Form1->Db.handle());
+    Form1->FillTree();
+    m_windows->dialogs.clear(); // a missing table is reported, as ever
+    QCOMPARE(log.statements.isEmpty(), own);
+}
+
+// A delete refreshes the list and the tree; the tree reads nothing again.
+void TreeTest::aChangeOfRecordsIsFollowedByNoSecondScan()
+{
+    exec("insert into org(name, city, type) values('a','Уфа','Клуб'),('b','Казань','Центр'),('c','Уфа','Фонд');");
+    ui(Form1).ToolButton5->trigger(); // «Показать все»
+    ui(Form1).ListView1->selectRow(1);
+    m_windows->dialogs.answerNextQuestion(Dialogs::Answer::Yes);
+    StatementLog log(Form1->Db.handle());
+    ui(Form1).ToolButton3->trigger(); // «Удалить»
+    QCOMPARE(log.statements, (QStringList{u"delete from org where id=2"_s, u"select * from org;"_s}));
+    QCOMPARE(treeLines(ui(Form1).TreeView1, TreeMarks::States), (QStringList{u"Уфа"_s, u"  Клуб"_s, u"  Фонд"_s}));
+    QCOMPARE(m_windows->dialogs.boxes.size(), 1); // the question
+    m_windows->dialogs.clear();
 }
 
 void TreeTest::failingTypeStatementsAreEachShown()
@@ -326,11 +369,11 @@ void TreeTest::clickWithoutSelectedNodeChangesNothing()
 
 void TreeTest::clickInAnEmptyTreeChangesNothing()
 {
+    // The tree of the empty catalogue, then a record listed.
+    Form1->FillTree();
     exec("insert into org(name) values('a');");
     Form1->ClearResults();
     Form1->ExecSql("select * from org;", 0);
-    exec("delete from org;");
-    Form1->FillTree();
     QCOMPARE(ui(Form1).TreeView1->topLevelItemCount(), 0);
     Form1->TreeView1Click();
     QCOMPARE(listedIdsAndNames(Form1), QStringList{u"1|a"_s});

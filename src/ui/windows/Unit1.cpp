@@ -100,6 +100,12 @@ void TForm1::FormCreate()
 void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
 {
     ListTarget = listTarget;
+    // A select of every record into the emptied list leaves in it all the tree
+    // needs; anything else run since, and the list may no longer say.
+    const bool everyRecord = listTarget == ToResultList && Ids.empty()
+                             && (statements == tarmelon::statements::selectAll()
+                                 || statements == tarmelon::statements::selectAllAfterStoring());
+    m_listHoldsEveryRecord = false;
     // The rows that came show whatever ends the statement, a row that failed
     // on our side too: that failure leaves exec as an exception, for the
     // handler's guard to report once the engine has returned.
@@ -107,6 +113,7 @@ void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
     const tarmelon::Database::Result result = Db.exec(statements, &TForm1::OrgRowCallback, this);
     if (!result.ok())
         Dialogs::plainError(result.errorText);
+    m_listHoldsEveryRecord = everyRecord && result.ok();
 }
 
 int TForm1::OrgRowCallback(void *form, int columnCount, char **values, char **names)
@@ -127,13 +134,21 @@ int TForm1::OrgRowCallback(void *form, int columnCount, char **values, char **na
                                                                       : std::nullopt;
         if (!id)
             return;
-        // The id first, taken back if the row cannot be kept: the two stay in
-        // step whichever fails.
-        self->Ids.push_back(*id);
+        // What the tree needs of the row first, then the id, then the row,
+        // each taken back if what follows fails: the three stay in step
+        // whichever fails.
+        self->m_listedCityTypes.append(self->Db, columnCount);
+        try {
+            self->Ids.push_back(*id);
+        } catch (...) {
+            self->m_listedCityTypes.dropLast();
+            throw;
+        }
         try {
             self->m_resultList->appendRow(values + 1, columnCount - 1);
         } catch (...) {
             self->Ids.pop_back();
+            self->m_listedCityTypes.dropLast();
             throw;
         }
     });
@@ -142,6 +157,8 @@ int TForm1::OrgRowCallback(void *form, int columnCount, char **values, char **na
 void TForm1::ClearResults()
 {
     Ids.clear();
+    m_listedCityTypes.clear();
+    m_listHoldsEveryRecord = false;
     m_resultList->clear();
 }
 

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/CityTypeGrouping.h"
 #include "core/Database.h"
 #include "core/RecordId.h"
 #include "ui/accessibility/ScreenReaderTreeFilter.h"
 #include "ui/widgets/ReportList.h"
 #include "ui/windows/ListDescription.h"
+#include "ui/windows/ListedCityTypes.h"
 
 #include <QMainWindow>
 
@@ -123,9 +125,21 @@ private:
     void setUpLayout();
     void connectHandlers();
     void setUpListOutput();
+    bool orgHasOwnShape();
+    tarmelon::CityTypeTree groupedFromTheList() const;
 
     std::unique_ptr<Ui::TForm1> ui; // the controls of the form, this window's own
     bool m_editing = false;
+    // What the tree needs of each listed row, beside Ids.
+    ListedCityTypes m_listedCityTypes;
+    // The list holds every record, from a select of all of them after it was
+    // emptied, and nothing ran since: the tree built next is made from its
+    // rows. Taken by that build.
+    bool m_listHoldsEveryRecord = false;
+    // Whether org is the program's own table, as last found, and the
+    // connection's count of schema changes then.
+    bool m_orgHasOwnShape = false;
+    std::optional<quint64> m_shapeFoundAt;
     ListDescription m_listDescription;
     QString m_saveFolder; // where the list was saved last
     ResultListModel *m_resultList = nullptr;

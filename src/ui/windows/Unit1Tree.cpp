@@ -8,9 +8,12 @@
 #include "core/StatementTexts.h"
 #include "ui/widgets/BlankSpaceClickFilter.h"
 #include "ui/widgets/Dialogs.h"
-#include "ui/windows/CityTypeNode.h"
-#include "ui/widgets/WholeTextToolTipDelegate.h"
 #include "ui/widgets/KeyFilters.h"
+#include "ui/widgets/ResultListModel.h"
+#include "ui/widgets/WholeTextToolTipDelegate.h"
+#include "ui/windows/CityTypeNode.h"
+
+#include <utility>
 
 namespace {
 
@@ -65,13 +68,38 @@ void TForm1::setUpTree()
     });
 }
 
+bool TForm1::orgHasOwnShape()
+{
+    // Asked of the catalogue again only once its schema may have changed.
+    if (m_shapeFoundAt != Db.schemaChanges()) {
+        m_orgHasOwnShape = tarmelon::orgTableHasOwnShape(Db);
+        m_shapeFoundAt = Db.schemaChanges();
+    }
+    return m_orgHasOwnShape;
+}
+
+tarmelon::CityTypeTree TForm1::groupedFromTheList() const
+{
+    tarmelon::CityTypeGrouper grouper;
+    m_listedCityTypes.groupInto(grouper, m_resultList->asShownList());
+    return grouper.finish();
+}
+
 void TForm1::FillTree()
 {
     // The one pass agrees with the per-city statements only on the program's own
     // table; on any other, or if the pass fails, the statements themselves run
-    // and report what goes wrong.
+    // and report what goes wrong. Right after a select of every record the
+    // list holds every row the pass would read: the tree is made from it.
     tarmelon::CityTypeTree grouped;
-    if (!tarmelon::orgTableHasOwnShape(Db) || !tarmelon::groupCitiesAndTypes(Db, grouped).ok()) {
+    const bool fromTheList = std::exchange(m_listHoldsEveryRecord, false);
+    if (!orgHasOwnShape()) {
+        FillTreeByCityStatements();
+        return;
+    }
+    if (fromTheList) {
+        grouped = groupedFromTheList();
+    } else if (!tarmelon::groupCitiesAndTypes(Db, grouped).ok()) {
         FillTreeByCityStatements();
         return;
     }

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/CityTypeGrouping.h"
+#include "core/Database.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace tarmelon {
+class ShownList;
+}
+
+// What the city and type tree needs of each row of the main list beyond the
+// texts the list shows, kept beside the rows in their order (as Ids is): for
+// the city and the type, whether the text is the whole stored value, or the
+// value was NULL, or it is a value the text does not tell apart (a blob, a
+// NUL inside, malformed UTF-8), whose identity is then kept whole. A byte a
+// row, and a string for the rare row of the last kind: the list of a million
+// records grows by a megabyte.
+class ListedCityTypes
+{
+public:
+    // Columns of the program's own org table as the list's select gives them.
+    static constexpr int TypeColumn = 2;
+    static constexpr int CityColumn = 4;
+
+    // For the row the engine hands a row callback of db's exec() now.
+    void append(const tarmelon::Database &db, int columnCount);
+    // Takes the last row back, when what went with it failed.
+    void dropLast();
+    void clear();
+
+    // Feeds every row, as the list shows it, to the grouper: the same tree as
+    // the scan of the rows' stored values gives.
+    void groupInto(tarmelon::CityTypeGrouper &grouper, const tarmelon::ShownList &list) const;
+
+private:
+    static std::uint8_t kindsOf(tarmelon::HandedValue city, tarmelon::HandedValue type);
+
+    std::vector<std::uint8_t> m_kinds; // the city's kind, and the type's shifted by two bits
+    std::unordered_map<std::size_t, std::pair<std::string, std::string>> m_identities; // row -> city, type
+};
