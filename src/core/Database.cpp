@@ -79,7 +79,8 @@ int Database::noticeSchemaStatements(void *self, int action, const char *, const
     return SQLITE_OK;
 }
 
-Database::Result Database::exec(const QByteArray &statements, RowCallback callback, void *argument)
+Database::Result Database::exec(const QByteArray &statements, RowCallback callback, void *argument,
+                                std::span<const int> valuesKept)
 {
     m_rowFailure = nullptr;
     // As the engine's own exec: the text ends at its first NUL, and each
@@ -107,24 +108,34 @@ Database::Result Database::exec(const QByteArray &statements, RowCallback callba
                     for (int column = 0; column < columns; ++column)
                         namesAndValues[static_cast<std::size_t>(column)] =
                             const_cast<char *>(sqlite3_column_name(compiled, column));
-                    m_currentRowStorageClasses.assign(static_cast<std::size_t>(columns), SQLITE_NULL);
+                    m_currentRow.assign(static_cast<std::size_t>(columns), RowValue{});
+                }
+                // The kept columns' classes first: making the text changes
+                // what the engine says of a value.
+                for (const int column : valuesKept) {
+                    if (column < columns)
+                        m_currentRow[static_cast<std::size_t>(column)].storageClass = sqlite3_column_type(compiled, column);
                 }
                 char **values = namesAndValues.data() + columns;
                 for (int column = 0; column < columns; ++column) {
-                    // The class first: making the text changes what the engine says of it.
-                    const int storageClass = sqlite3_column_type(compiled, column);
-                    m_currentRowStorageClasses[static_cast<std::size_t>(column)] = storageClass;
                     values[column] = reinterpret_cast<char *>(const_cast<unsigned char *>(sqlite3_column_text(compiled, column)));
-                    if (values[column] == nullptr && storageClass != SQLITE_NULL) {
+                    if (values[column] == nullptr && sqlite3_column_type(compiled, column) != SQLITE_NULL) {
                         code = SQLITE_NOMEM; // the engine could not make the text
                         break;
                     }
                 }
+                for (const int column : valuesKept) {
+                    if (column < columns && values[column] != nullptr)
+                        m_currentRow[static_cast<std::size_t>(column)].bytes = {
+                            values[column], static_cast<std::size_t>(sqlite3_column_bytes(compiled, column))};
+                    else if (column < columns)
+                        m_currentRow[static_cast<std::size_t>(column)].bytes = {};
+                }
                 if (code != SQLITE_OK)
                     break;
-                m_currentRow = &statement;
+                m_rowBeingHandled = true;
                 const int stop = callback(argument, columns, values, namesAndValues.data());
-                m_currentRow = nullptr;
+                m_rowBeingHandled = false;
                 if (stop != 0) {
                     code = SQLITE_ABORT;
                     stoppedByCallback = true;
@@ -155,9 +166,9 @@ Database::Result Database::exec(const QByteArray &statements, RowCallback callba
 
 Database::RowValue Database::currentRowValue(int column) const
 {
-    if (m_currentRow == nullptr || column < 0 || column >= static_cast<int>(m_currentRowStorageClasses.size()))
+    if (!m_rowBeingHandled || column < 0 || column >= static_cast<int>(m_currentRow.size()))
         return {};
-    return {m_currentRowStorageClasses[static_cast<std::size_t>(column)], m_currentRow->columnText(column)};
+    return m_currentRow[static_cast<std::size_t>(column)];
 }
 
 qint64 Database::totalChanges() const

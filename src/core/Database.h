@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <exception>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -53,13 +54,17 @@ public:
     // runRow() may fail with an exception: the engine is stopped at that row,
     // no later row or statement runs, and exec throws that same exception
     // once the engine has returned.
-    Result exec(const QByteArray &statements, RowCallback callback, void *argument);
+    // The columns named in valuesKept are read whole for each row as well
+    // (currentRowValue); reading them costs the engine a little on each row.
+    Result exec(const QByteArray &statements, RowCallback callback, void *argument,
+                std::span<const int> valuesKept = {});
 
     // A value of the row a callback of exec() is handed, as the engine keeps
     // it: its storage class (SQLITE_TEXT, SQLITE_NULL, SQLITE_BLOB, …, as
     // read before the callback's texts were made) and every byte of its text,
     // NULs inside included, which the callback's text stops at. Only while a
-    // callback of this connection's exec() runs.
+    // callback of this connection's exec() runs, and only for a column its
+    // exec() was asked to keep (any other reads as class 0).
     struct RowValue
     {
         int storageClass = 0;
@@ -108,8 +113,9 @@ private:
     sqlite3 *m_db = nullptr;
     std::exception_ptr m_rowFailure; // kept by runRow until exec throws it
     quint64 m_schemaChanges = 0;
-    const Statement *m_currentRow = nullptr;    // while exec's callback runs
-    std::vector<int> m_currentRowStorageClasses; // as read before the texts
+    // While exec's callback runs: the values of the columns it keeps.
+    std::vector<RowValue> m_currentRow;
+    bool m_rowBeingHandled = false;
 };
 
 } // namespace tarmelon

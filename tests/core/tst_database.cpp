@@ -374,7 +374,8 @@ void DatabaseTest::aCallbackReadsItsRowAsTheEngineKeepsIt()
         row->callbackText = values[1] != nullptr ? QByteArray(values[1]) : QByteArray();
         return 0;
     };
-    QVERIFY(db.exec("select 1, " + value + ";", look, &seen).ok());
+    const int kept[] = {1};
+    QVERIFY(db.exec("select 1, " + value + ";", look, &seen, kept).ok());
     QCOMPARE(seen.storageClass, storageClass);
     QCOMPARE(seen.bytes, bytes);
     QCOMPARE(seen.callbackText, callbackText);

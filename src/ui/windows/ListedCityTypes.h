@@ -4,6 +4,7 @@
 #include "core/CityTypeGrouping.h"
 #include "core/Database.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -27,6 +28,8 @@ public:
     // Columns of the program's own org table as the list's select gives them.
     static constexpr int TypeColumn = 2;
     static constexpr int CityColumn = 4;
+    // What the list's statement runner keeps of each row for append().
+    static constexpr std::array<int, 2> ColumnsRead{TypeColumn, CityColumn};
 
     // For the row the engine hands a row callback of db's exec() now.
     void append(const tarmelon::Database &db, int columnCount);

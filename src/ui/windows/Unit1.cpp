@@ -110,7 +110,9 @@ void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
     // on our side too: that failure leaves exec as an exception, for the
     // handler's guard to report once the engine has returned.
     const ResultListModel::Appending appending(*m_resultList);
-    const tarmelon::Database::Result result = Db.exec(statements, &TForm1::OrgRowCallback, this);
+    const tarmelon::Database::Result result =
+        Db.exec(statements, &TForm1::OrgRowCallback, this,
+                listTarget == ToResultList ? std::span<const int>(ListedCityTypes::ColumnsRead) : std::span<const int>());
     if (!result.ok())
         Dialogs::plainError(result.errorText);
     m_listHoldsEveryRecord = everyRecord && result.ok();
