@@ -4,21 +4,34 @@
 #include "core/DbText.h"
 #include "core/OrgTable.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string_view>
+
+#include <sys/mman.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-std::string_view cellOf(const std::string &row, int column)
+// Rows are kept in chunks of about this size, one after another, in memory
+// the system may back with its large pages: a million rows then cost the
+// system a few hundred faults to map their memory rather than tens of
+// thousands, which on a virtual machine take longer than the rows themselves.
+constexpr std::size_t LargePage = std::size_t{2} << 20;
+constexpr std::size_t ChunkBytes = 2 * LargePage;
+
+std::string_view cellOf(std::string_view row, int column)
 {
     std::size_t start = 0;
     for (int i = 0; i < column; ++i)
         start = row.find('\0', start) + 1;
     const std::size_t end = row.find('\0', start);
-    return std::string_view(row).substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return row.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
 QStringList headingsOfTheList()
@@ -50,14 +63,28 @@ void ResultListModel::appendRow(const char *const *values, int valueCount)
             total += text.size();
         }
     }
-    std::string row;
-    row.reserve(total);
+    // Room in the last chunk, or a chunk of its own: a row never moves once
+    // kept, and a million rows cost no million allocations.
+    if (m_chunks.empty() || m_chunkSize - m_chunkUsed < total) {
+        const std::size_t size = (std::max(ChunkBytes, total) + LargePage - 1) / LargePage * LargePage;
+        std::unique_ptr<char[], ChunkRelease> chunk(static_cast<char *>(std::aligned_alloc(LargePage, size)));
+        if (chunk == nullptr)
+            throw std::bad_alloc();
+        madvise(chunk.get(), size, MADV_HUGEPAGE); // a wish only: without large pages the rows fit as well
+        m_chunks.push_back(std::move(chunk));
+        m_chunkSize = size;
+        m_chunkUsed = 0;
+    }
+    char *const start = m_chunks.back().get() + m_chunkUsed;
+    char *next = start;
     for (int i = 0; i < CellCount; ++i) {
         if (i > 0)
-            row.push_back('\0');
-        row.append(cells[static_cast<std::size_t>(i)]);
+            *next++ = '\0';
+        const std::string_view cell = cells[static_cast<std::size_t>(i)];
+        next = std::copy(cell.begin(), cell.end(), next);
     }
-    m_rows.push_back(std::move(row));
+    m_rows.emplace_back(start, total);
+    m_chunkUsed += total;
     if (m_appendDepth == 0)
         announceAppendedRows();
 }
@@ -66,6 +93,9 @@ void ResultListModel::clear()
 {
     beginResetModel();
     m_rows.clear();
+    m_chunks.clear();
+    m_chunkSize = 0;
+    m_chunkUsed = 0;
     m_announcedRows = 0;
     endResetModel();
 }

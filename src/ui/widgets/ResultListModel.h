@@ -5,12 +5,15 @@
 
 #include <QAbstractTableModel>
 
-#include <string>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 // The rows of the main result list. A million rows must stay cheap, so each row
-// is one contiguous UTF-8 buffer (its six cells separated by NUL bytes, which a
-// value from the engine cannot hold); texts are made only for the cells shown.
+// is one contiguous UTF-8 run of bytes (its six cells separated by NUL bytes,
+// which a value from the engine's callback cannot hold), the rows one after
+// another in large chunks; texts are made only for the cells shown.
 // The list is read-only: a name typed into it would look saved and never be.
 class ResultListModel : public QAbstractTableModel
 {
@@ -76,7 +79,16 @@ private:
 
     void announceAppendedRows();
 
-    std::vector<std::string> m_rows;
+    // Each row its six cells apart by NUL bytes, kept one after another in
+    // chunks that never move.
+    struct ChunkRelease
+    {
+        void operator()(char *chunk) const { std::free(chunk); }
+    };
+    std::vector<std::unique_ptr<char[], ChunkRelease>> m_chunks;
+    std::size_t m_chunkSize = 0;
+    std::size_t m_chunkUsed = 0;
+    std::vector<std::string_view> m_rows;
     int m_announcedRows = 0; // what the views know of; the rest waits for endAppending
     int m_appendDepth = 0;
     Shown m_shown{*this};
