@@ -34,6 +34,7 @@ private slots:
     void noEditorOpensInTheList();
     void aCutCellShowsItsWholeTextOnHover_data();
     void aCutCellShowsItsWholeTextOnHover();
+    void rowsOfEverySizeKeepTheirCellsThroughRefills();
 
 private:
     std::unique_ptr<WindowTest> m_windows;
@@ -218,6 +219,46 @@ void ResultListTest::aCutCellShowsItsWholeTextOnHover()
         QCOMPARE(QToolTip::text(), toolTip);
     }
     QToolTip::hideText();
+}
+
+// The list keeps its rows in large chunks and uses them again after it is
+// emptied: rows small and far larger than a chunk, filled again and again,
+// each keep their cells, as the exports read them too.
+void ResultListTest::rowsOfEverySizeKeepTheirCellsThroughRefills()
+{
+    ResultListModel model;
+    const QByteArray huge(9 << 20, 'x'); // larger than a chunk
+    const auto fill = [&](const QList<QByteArray> &names) {
+        model.clear();
+        for (const QByteArray &name : names) {
+            const char *values[] = {name.constData(), "тип", nullptr, "город", "", "народ"};
+            model.appendRow(values, 6);
+        }
+    };
+    const auto names = [&] {
+        QList<QByteArray> shown;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QString name = model.cellText(row, 0);
+            shown.append(name.size() > 1000 ? "huge " + QByteArray::number(name.size()) : name.toUtf8());
+            shown.append(model.cellText(row, 5).toUtf8());
+        }
+        return shown;
+    };
+    QList<QByteArray> many;
+    for (int row = 0; row < 50000; ++row)
+        many.append("организация " + QByteArray::number(row));
+    for (const QList<QByteArray> &rows : {many, QList<QByteArray>{"a", huge, "b"}, QList<QByteArray>{huge, huge},
+                                          many.mid(0, 3), QList<QByteArray>{}}) {
+        fill(rows);
+        QList<QByteArray> expected;
+        for (const QByteArray &row : rows)
+            expected << (row.size() > 1000 ? "huge " + QByteArray::number(row.size()) : row) << "народ";
+        QCOMPARE(names(), expected);
+        const tarmelon::ShownList &shown = model.asShownList();
+        QCOMPARE(shown.rowCount(), qint64(rows.size()));
+        if (!rows.isEmpty())
+            QCOMPARE(shown.row(rows.size() - 1)[3], std::string_view("город"));
+    }
 }
 
 QTEST_MAIN(ResultListTest)

@@ -63,19 +63,28 @@ void ResultListModel::appendRow(const char *const *values, int valueCount)
             total += text.size();
         }
     }
-    // Room in the last chunk, or a chunk of its own: a row never moves once
-    // kept, and a million rows cost no million allocations.
-    if (m_chunks.empty() || m_chunkSize - m_chunkUsed < total) {
+    // Room in the chunk in use, or the next: a row never moves once kept, and
+    // a million rows cost no million allocations. The chunks of an earlier
+    // fill are used again, as the memory they hold is already mapped.
+    while (m_chunkInUse >= m_chunks.size() || m_chunks[m_chunkInUse].size - m_chunkUsed < total) {
+        if (m_chunkInUse < m_chunks.size() && m_chunkUsed > 0) {
+            ++m_chunkInUse;
+            m_chunkUsed = 0;
+            continue;
+        }
+        if (m_chunkInUse < m_chunks.size()) {
+            // Too small for this row even when empty: a chunk of the row's size replaces it.
+            m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(m_chunkInUse));
+        }
         const std::size_t size = (std::max(ChunkBytes, total) + LargePage - 1) / LargePage * LargePage;
-        std::unique_ptr<char[], ChunkRelease> chunk(static_cast<char *>(std::aligned_alloc(LargePage, size)));
-        if (chunk == nullptr)
+        std::unique_ptr<char[], ChunkRelease> memory(static_cast<char *>(std::aligned_alloc(LargePage, size)));
+        if (memory == nullptr)
             throw std::bad_alloc();
-        madvise(chunk.get(), size, MADV_HUGEPAGE); // a wish only: without large pages the rows fit as well
-        m_chunks.push_back(std::move(chunk));
-        m_chunkSize = size;
+        madvise(memory.get(), size, MADV_HUGEPAGE); // a wish only: without large pages the rows fit as well
+        m_chunks.insert(m_chunks.begin() + static_cast<std::ptrdiff_t>(m_chunkInUse), Chunk{std::move(memory), size});
         m_chunkUsed = 0;
     }
-    char *const start = m_chunks.back().get() + m_chunkUsed;
+    char *const start = m_chunks[m_chunkInUse].memory.get() + m_chunkUsed;
     char *next = start;
     for (int i = 0; i < CellCount; ++i) {
         if (i > 0)
@@ -92,9 +101,9 @@ void ResultListModel::appendRow(const char *const *values, int valueCount)
 void ResultListModel::clear()
 {
     beginResetModel();
+    // As the ids beside it, the list keeps its memory for the next fill.
     m_rows.clear();
-    m_chunks.clear();
-    m_chunkSize = 0;
+    m_chunkInUse = 0;
     m_chunkUsed = 0;
     m_announcedRows = 0;
     endResetModel();

@@ -85,9 +85,14 @@ private:
     {
         void operator()(char *chunk) const { std::free(chunk); }
     };
-    std::vector<std::unique_ptr<char[], ChunkRelease>> m_chunks;
-    std::size_t m_chunkSize = 0;
-    std::size_t m_chunkUsed = 0;
+    struct Chunk
+    {
+        std::unique_ptr<char[], ChunkRelease> memory;
+        std::size_t size = 0;
+    };
+    std::vector<Chunk> m_chunks;
+    std::size_t m_chunkInUse = 0; // the chunk the next row goes to, as far as it has room
+    std::size_t m_chunkUsed = 0;  // its bytes taken
     std::vector<std::string_view> m_rows;
     int m_announcedRows = 0; // what the views know of; the rest waits for endAppending
     int m_appendDepth = 0;
