@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -182,6 +183,12 @@ void EditingModeTest::theModeShowsItsCommands()
         QCOMPARE(items, (QStringList{u"Города"_s, u"Категории"_s, u"Народности"_s, u"Добавить"_s, u"Изменить"_s,
                                      u"Удалить"_s, u"—"_s, u"Импорт из таблицы…"_s}));
     }
+    // A passing message of the bar, as after a save, leaves the mode in view.
+    m_windows->dialogs.answerNextFileDialog(QDir(m_windows->workingFolder()).filePath(u"список.csv"_s),
+                                            u"Таблица CSV (*.csv)"_s);
+    Form1->saveListAs();
+    QVERIFY(ui(Form1).StatusBar1->currentMessage().startsWith(u"Список сохранён"_s));
+    QCOMPARE(editingModeLabel(), status);
 }
 
 void EditingModeTest::mainWindowKeys_data()

@@ -58,10 +58,11 @@ void TForm1::enableEditing()
     onKeys(ui->ListView1, {Qt::Key_Delete}, onTheCurrentRow(&TForm1::ToolButton3Click));
     connectGuarded(ui->ListView1, &QAbstractItemView::doubleClicked, this, &TForm1::ToolButton2Click);
 
-    // A label of the bar's own, which the bar's passing messages do not wipe out.
+    // At the bar's right end, where its passing messages (a file saved, records
+    // added) do not cover it: the mode holds as long as the window.
     auto *mode = new QLabel(u"Правка каталога: изменения сохраняются сразу"_s, ui->StatusBar1);
     mode->setObjectName(u"EditingModeLabel"_s);
-    ui->StatusBar1->addWidget(mode, 1);
+    ui->StatusBar1->addPermanentWidget(mode);
 }
 
 QStringList TForm1::citiesInTheTree() const
