@@ -30,32 +30,39 @@ qreal longestWordWidth(const QString &text, const DeviceFont &font)
     return widest;
 }
 
-// What the typical share of the column's sampled texts needs, each no wider
-// than the table.
-std::array<qreal, ShownList::ColumnCount> typicalTextWidths(const ShownList &list, const DeviceFont &body,
-                                                            qreal tableWidth)
+struct SampledWidths
+{
+    // What the typical share of the column's sampled texts needs, each no
+    // wider than the table.
+    std::array<qreal, ShownList::ColumnCount> typical{};
+    // The longest word of the column's sampled texts, so that a rarer value
+    // («Азербайджанцы» among «Татары») is not broken inside a word.
+    std::array<qreal, ShownList::ColumnCount> longestWord{};
+};
+
+SampledWidths sampledWidths(const ShownList &list, const DeviceFont &body, qreal tableWidth)
 {
     const qint64 rows = list.rowCount();
     const qint64 step = std::max<qint64>(1, rows / sampledRows);
     std::array<std::vector<qreal>, ShownList::ColumnCount> widths;
+    SampledWidths sampled;
     for (qint64 row = 0; row < rows; row += step) {
         const ShownList::Row cells = list.row(row);
-        for (int column = 0; column < ShownList::ColumnCount; ++column) {
-            const QString text = cellText(cells[static_cast<std::size_t>(column)]);
-            widths[static_cast<std::size_t>(column)].push_back(
-                std::min(body.metrics.horizontalAdvance(text), tableWidth));
+        for (std::size_t column = 0; column < widths.size(); ++column) {
+            const QString text = cellText(cells[column]);
+            widths[column].push_back(std::min(body.metrics.horizontalAdvance(text), tableWidth));
+            sampled.longestWord[column] = std::max(sampled.longestWord[column], longestWordWidth(text, body));
         }
     }
-    std::array<qreal, ShownList::ColumnCount> typical{};
     for (std::size_t column = 0; column < widths.size(); ++column) {
         std::vector<qreal> &sample = widths[column];
         if (sample.empty())
             continue;
         const auto nth = sample.begin() + static_cast<std::ptrdiff_t>(typicalShare * double(sample.size() - 1));
         std::nth_element(sample.begin(), nth, sample.end());
-        typical[column] = *nth;
+        sampled.typical[column] = *nth;
     }
-    return typical;
+    return sampled;
 }
 
 struct ColumnWants
@@ -68,13 +75,18 @@ ColumnWants columnWants(const ShownList &list, const DeviceFont &body, const Dev
                         qreal cellPadding)
 {
     const QStringList headings = list.headings();
-    const auto typical = typicalTextWidths(list, body, tableWidth);
+    const SampledWidths sampled = sampledWidths(list, body, tableWidth);
     const qreal leastText = leastLetters * body.metrics.averageCharWidth();
+    // A word longer than an even share of the table is broken rather than
+    // allowed to squeeze the other columns.
+    const qreal longestWholeWord = tableWidth / ShownList::ColumnCount - 2 * cellPadding;
     ColumnWants wants;
     for (std::size_t column = 0; column < wants.least.size(); ++column) {
         const QString title = headings.value(static_cast<qsizetype>(column));
-        wants.least[column] = std::max(longestWordWidth(title, heading), leastText) + 2 * cellPadding;
-        wants.wanted[column] = std::max({wants.least[column], typical[column] + 2 * cellPadding,
+        wants.least[column] = std::max({longestWordWidth(title, heading), leastText,
+                                        std::min(sampled.longestWord[column], longestWholeWord)})
+                              + 2 * cellPadding;
+        wants.wanted[column] = std::max({wants.least[column], sampled.typical[column] + 2 * cellPadding,
                                          heading.metrics.horizontalAdvance(title) + 2 * cellPadding});
     }
     return wants;

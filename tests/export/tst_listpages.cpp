@@ -242,6 +242,23 @@ private slots:
         QVERIFY(!pdfText(pdf.path()).contains(QChar(0x2026)));
     }
 
+    // A column sized for what most of its rows hold still keeps a word of a
+    // rarer, longer value whole: «Азербайджанцы», not «Азербайджанц» and «ы».
+    void aColumnHoldsItsLongestWordsWhole()
+    {
+        SKIP_WITHOUT_PDF_TOOLS();
+        ListOfRows list;
+        for (int index = 1; index <= 40; ++index)
+            list.add({repeated(u"Национально-культурная автономия"_s, 3), u"Общество"_s, u"Иванов П. С."_s,
+                      u"Казань"_s, repeated(u"ул. Баумана, д. 1"_s, 2),
+                      index % 10 == 0 ? u"Азербайджанцы"_s : u"Татары"_s});
+        const PdfOfList pdf(list);
+        QVERIFY(pdf.ok);
+        const QStringList words = pdfColumnText(pdf.path(), list.headings(), 5).split(u' ');
+        QCOMPARE(words.count(u"Азербайджанцы"_s), 4);
+        QCOMPARE(words.count(u"Татары"_s), 36);
+    }
+
     void rowTallerThanAPageGoesOn()
     {
         SKIP_WITHOUT_PDF_TOOLS();
