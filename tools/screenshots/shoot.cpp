@@ -4,6 +4,7 @@
 //   tarmelon_screenshots CATALOGUE_FOLDER OUTPUT_FOLDER
 #include "core/ProgramFolder.h"
 #include "support/gui/Controls.h"
+#include "ui/widgets/Dialogs.h"
 #include "ui/windows/Forms.h"
 #include "ui/windows/Unit1.h"
 #include "ui/windows/Unit2.h"
@@ -11,15 +12,20 @@
 #include "ui/windows/Unit4.h"
 #include "ui/windows/Unit5.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QTableView>
 #include <QTextStream>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -93,6 +99,65 @@ bool shootWholeName(const QString &path)
     return shootArea({corner, QSize(520, 90)}, path);
 }
 
+// One menu of the main window's menu bar, open, with the window behind it.
+bool shootMenu(QMenu *menu, const QString &path)
+{
+    QMenuBar *bar = Form1->menuBar();
+    bar->setActiveAction(menu->menuAction());
+    settle(Form1);
+    const QRect area(bar->mapToGlobal(QPoint(0, 0)), menu->frameGeometry().bottomRight() + QPoint(80, 40));
+    const bool saved = shootArea(area, path);
+    menu->hide();
+    bar->setActiveAction(nullptr);
+    settle(Form1);
+    return saved;
+}
+
+// The question an import asks before it adds anything, for a small table
+// beside the catalogue. The box is taken as it waits, then answered «Нет».
+bool shootImportQuestion(const QString &folder, const QString &path)
+{
+    const QString table = QDir(folder).filePath(u"новые организации.csv"_s);
+    QFile file(table);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(u"Наименование;Тип;Председатель;Город;Адрес;Народность;Телефон\r\n"
+                   "Дом дружбы;Общество;Иванов И. И.;Казань;ул. Баумана, 2;татары;+7 843 000-00-00\r\n"
+                   "Землячество;Землячество;Петров П. П.;Самара;ул. Ленина, 5;чуваши;\r\n"_s.toUtf8()) < 0)
+        return false;
+    file.close();
+    const Dialogs::FileHandler real =
+        Dialogs::setFileHandler([&](const Dialogs::FileRequest &) { return Dialogs::FileChoice{table, {}}; });
+    bool saved = false;
+    QTimer::singleShot(1500, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (box == nullptr)
+            return;
+        saved = shootArea(box->frameGeometry(), path);
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
+            if (button->text() == u"Нет"_s)
+                button->click();
+    });
+    Form1->importFromSpreadsheet();
+    Dialogs::setFileHandler(real);
+    settle(Form1);
+    if (!saved)
+        QTextStream(stdout) << "FAILED " << path << '\n';
+    return saved;
+}
+
+// The list as the program saves it in a PDF, as it prints; tools/screenshots.sh
+// turns its first page into a picture.
+bool savePrintedList(const QString &path)
+{
+    const Dialogs::FileHandler real = Dialogs::setFileHandler(
+        [&](const Dialogs::FileRequest &) { return Dialogs::FileChoice{path, u"Документ PDF (*.pdf)"_s}; });
+    Form1->saveListAs();
+    Dialogs::setFileHandler(real);
+    const bool saved = QFile::exists(path);
+    QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << '\n';
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -130,6 +195,18 @@ int main(int argc, char *argv[])
     all &= shoot(Form5, [] { Form1->N12Click(); }, output.filePath(u"about-window.png"_s));
     all &= shoot(Form3, [] { Form1->ToolButton2Click(); }, output.filePath(u"record-editor.png"_s));
     all &= shoot(Form2, [] { Form1->N5Click(); }, output.filePath(u"reference-list-editor.png"_s));
+    all &= shootMenu(ui(Form1).N1, output.filePath(u"file-menu.png"_s));
+    all &= savePrintedList(QDir(arguments[1]).filePath(u"list.pdf"_s));
+
+    Form1->enableEditing();
+    ui(Form1).StatusBar1->clearMessage(); // the save's, above
+    ui(Form1).ListView1->selectRow(0);
+    settle(Form1);
+    const QPixmap editing = Form1->screen()->grabWindow(Form1->winId());
+    all &= editing.save(output.filePath(u"editing-mode.png"_s));
+    QTextStream(stdout) << "wrote " << output.filePath(u"editing-mode.png"_s) << '\n';
+    all &= shootMenu(ui(Form1).N7, output.filePath(u"records-menu.png"_s));
+    all &= shootImportQuestion(arguments[1], output.filePath(u"import-question.png"_s));
     destroyForms();
     return all ? 0 : 1;
 }
