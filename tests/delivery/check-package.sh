@@ -19,9 +19,13 @@ field() { dpkg-deb --field "$package" "$1"; }
 depends=$(field Depends)
 echo "depends: $depends"
 # What the linker sees, and what only Qt loads at run time.
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libsqlite3-0 libc6 libqt6svg6 qt6-translations-l10n fonts-liberation2 fonts-comfortaa; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libxlsxwriter4 libsqlite3-0 libc6 libqt6svg6 \
+              qt6-translations-l10n fonts-liberation2 fonts-comfortaa; do
     [[ ", $depends," =~ ,\ $needed[\ ,] ]] || fail "Depends lacks $needed"
 done
+# A printer is offered, not required.
+[ "$(field Recommends)" = cups ] || fail "Recommends \"$(field Recommends)\", not cups"
+[[ ", $depends," != *", cups"* ]] || fail "Depends names cups"
 
 contents=$(dpkg-deb --contents "$package" | awk '{ print $1, $NF }')
 expect() {
