@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExportBench.h"
 
+#include "BenchApplication.h"
 #include "BenchCatalogue.h"
 #include "Measure.h"
 
@@ -9,8 +10,6 @@
 #include "ui/widgets/ResultListModel.h"
 #include "ui/windows/Unit1.h"
 
-#include <QApplication>
-#include <QDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,11 +25,7 @@ enum class Format { Csv, Xlsx };
 template<typename Work>
 double withTheListShown(const std::string &home, Work &&work)
 {
-    int argc = 1;
-    char name[] = "tarmelon_bench";
-    char *argv[] = {name, nullptr};
-    QApplication application(argc, argv);
-    QDir::setCurrent(QString::fromStdString(home));
+    const BenchApplication application(home);
     TForm1 form;
     form.FormCreate();
     return work(form.resultList()->asShownList());

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RefreshBench.h"
 
+#include "BenchApplication.h"
 #include "BenchCatalogue.h"
 #include "Measure.h"
 
 #include "core/StatementTexts.h"
-#include "ui/widgets/Dialogs.h"
 #include "ui/windows/Unit1.h"
 
-#include <QApplication>
-#include <QDir>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTreeWidget>
@@ -25,12 +24,7 @@ constexpr int Cities = 10000;
 
 void measure(const std::string &home)
 {
-    int argc = 1;
-    char name[] = "tarmelon_bench";
-    char *argv[] = {name, nullptr};
-    QApplication application(argc, argv);
-    QDir::setCurrent(QString::fromStdString(home));
-    Dialogs::setHandler([](const Dialogs::Box &) { return Dialogs::Answer::Ok; });
+    const BenchApplication application(home);
     auto form = std::make_unique<TForm1>();
     form->FormCreate();
     form->show();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SearchBench.h"
 
+#include "BenchApplication.h"
 #include "BenchCatalogue.h"
 #include "Measure.h"
 
@@ -8,7 +9,6 @@
 #include "core/UnicodeLike.h"
 #include "ui/windows/Unit1.h"
 
-#include <QApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,10 +34,7 @@ double searchSeconds(TForm1 &form)
 void searchLine(const std::string &catalogueFile, int records)
 {
     inChildProcess([&] {
-        int argc = 1;
-        char name[] = "tarmelon_bench";
-        char *argv[] = {name, nullptr};
-        QApplication application(argc, argv);
+        const BenchApplication application;
         // Two connections to the same file, one as the engine has it and one
         // with ours, taking turns so that both meet the same state of the machine.
         TForm1 builtin;

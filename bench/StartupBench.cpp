@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StartupBench.h"
 
+#include "BenchApplication.h"
 #include "BenchCatalogue.h"
 #include "Measure.h"
 
 #include "ui/windows/Unit1.h"
 
-#include <QApplication>
-#include <QDir>
 
 #include <cstdio>
 
@@ -18,11 +17,7 @@ void runStartupBench(const std::string &dataFolder, const std::vector<int> &size
         const Measured raw = inChildProcess([&] { return rawScanSeconds(home + "/database.db"); });
         const Measured count = inChildProcess([&] { return countScanSeconds(home + "/database.db"); });
         const Measured startup = inChildProcess([&] {
-            int argc = 1;
-            char name[] = "tarmelon_bench";
-            char *argv[] = {name, nullptr};
-            QApplication application(argc, argv);
-            QDir::setCurrent(QString::fromStdString(home));
+            const BenchApplication application(home);
             TForm1 form;
             const double start = now();
             form.FormCreate();

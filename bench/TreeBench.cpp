@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TreeBench.h"
 
+#include "BenchApplication.h"
 #include "BenchCatalogue.h"
 #include "Measure.h"
 
 #include "core/CityTypeGrouping.h"
-#include "ui/widgets/Dialogs.h"
 #include "ui/windows/Unit1.h"
 
-#include <QApplication>
-#include <QDir>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QTreeWidget>
@@ -34,14 +33,8 @@ constexpr int typesPerCity = 40;
 
 void measure(const std::string &home, int records, int cities)
 {
-    int argc = 1;
-    char name[] = "tarmelon_bench";
-    char *argv[] = {name, nullptr};
-    QApplication application(argc, argv);
-    QDir::setCurrent(QString::fromStdString(home));
-    // A box would wait for a person: every one is answered at once (the
-    // stopped statements show theirs).
-    Dialogs::setHandler([](const Dialogs::Box &) { return Dialogs::Answer::Ok; });
+    // The stopped statements show their boxes, answered at once.
+    const BenchApplication application(home);
 
     auto form = std::make_unique<TForm1>();
     form->FormCreate();
