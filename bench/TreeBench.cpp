@@ -23,6 +23,9 @@
 namespace {
 
 constexpr double literalLimitSeconds = 300;
+// Records × cities beyond which the per-city statements would only say that
+// the limit was passed, after minutes of nothing else.
+constexpr double literalWorkLimit = 1e8;
 
 // The window keeps its form to itself; its tree is found by its name.
 QTreeWidget *treeOf(const TForm1 &form)
@@ -30,6 +33,25 @@ QTreeWidget *treeOf(const TForm1 &form)
     return form.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
 }
 constexpr int typesPerCity = 40;
+
+// The per-city statements as they stand. They run until the limit; then the
+// engine is told to stop each statement at once, and the time says only that
+// the limit was passed.
+double literalTreeSeconds(TForm1 &form)
+{
+    QElapsedTimer literal;
+    sqlite3_progress_handler(
+        form.Db.handle(), 100000,
+        [](void *clock) {
+            return static_cast<QElapsedTimer *>(clock)->elapsed() > literalLimitSeconds * 1000 ? 1 : 0;
+        },
+        &literal);
+    literal.start();
+    form.FillTreeByCityStatements();
+    const double seconds = static_cast<double>(literal.nsecsElapsed()) / 1e9;
+    sqlite3_progress_handler(form.Db.handle(), 0, nullptr, nullptr);
+    return seconds;
+}
 
 void measure(const std::string &home, int records, int cities)
 {
@@ -61,25 +83,14 @@ void measure(const std::string &home, int records, int cities)
     }
     const auto nodes = treeOf(*form)->topLevelItemCount();
 
-    // The statements run until the limit; then the engine is told to stop each
-    // statement at once, and the time says only that the limit was passed.
-    QElapsedTimer literal;
-    sqlite3_progress_handler(
-        form->Db.handle(), 100000,
-        [](void *clock) {
-            return static_cast<QElapsedTimer *>(clock)->elapsed() > literalLimitSeconds * 1000 ? 1 : 0;
-        },
-        &literal);
-    literal.start();
-    form->FillTreeByCityStatements();
-    const double literalSeconds = static_cast<double>(literal.nsecsElapsed()) / 1e9;
-    sqlite3_progress_handler(form->Db.handle(), 0, nullptr, nullptr);
-
-    char literalText[32];
-    if (literalSeconds > literalLimitSeconds)
-        std::snprintf(literalText, sizeof literalText, ">%.0f", literalLimitSeconds);
-    else
-        std::snprintf(literalText, sizeof literalText, "%.3f", literalSeconds);
+    char literalText[32] = "not_run";
+    if (static_cast<double>(records) * cities <= literalWorkLimit) {
+        const double literalSeconds = literalTreeSeconds(*form);
+        if (literalSeconds > literalLimitSeconds)
+            std::snprintf(literalText, sizeof literalText, ">%.0f", literalLimitSeconds);
+        else
+            std::snprintf(literalText, sizeof literalText, "%.3f", literalSeconds);
+    }
     std::printf("tree N=%d C=%d raw_s=%.3f tree_s=%.3f ratio=%.2f literal_s=%s\n", records, cities, raw, tree,
                 tree / raw, literalText);
     std::fflush(stdout);
@@ -92,9 +103,9 @@ void measure(const std::string &home, int records, int cities)
 
 } // namespace
 
-void runTreeBench(const std::string &dataFolder)
+void runTreeBench(const std::string &dataFolder, const std::vector<int> &sizes)
 {
-    for (const int records : {100000, 1000000}) {
+    for (const int records : sizes) {
         for (const int cities : {100, 10000}) {
             const std::string home = ensureCatalogue(dataFolder, {records, cities, typesPerCity});
             inChildProcess([&] {

@@ -56,7 +56,7 @@ int main(int argc, char *argv[])
     if (wanted("search"))
         runSearchBench(dataFolder, sizes);
     if (wanted("tree"))
-        runTreeBench(dataFolder);
+        runTreeBench(dataFolder, sizes);
     if (wanted("refresh"))
         runRefreshBench(dataFolder);
     if (wanted("export"))
