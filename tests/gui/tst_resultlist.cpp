@@ -35,6 +35,7 @@ private slots:
     void aCutCellShowsItsWholeTextOnHover_data();
     void aCutCellShowsItsWholeTextOnHover();
     void rowsOfEverySizeKeepTheirCellsThroughRefills();
+    void aShorterFillGivesBackWhatItDidNotTake();
 
 private:
     std::unique_ptr<WindowTest> m_windows;
@@ -230,6 +231,7 @@ void ResultListTest::rowsOfEverySizeKeepTheirCellsThroughRefills()
     const QByteArray huge(9 << 20, 'x'); // larger than a chunk
     const auto fill = [&](const QList<QByteArray> &names) {
         model.clear();
+        const ResultListModel::Appending appending(model);
         for (const QByteArray &name : names) {
             const char *values[] = {name.constData(), "тип", nullptr, "город", "", "народ"};
             model.appendRow(values, 6);
@@ -259,6 +261,32 @@ void ResultListTest::rowsOfEverySizeKeepTheirCellsThroughRefills()
         if (!rows.isEmpty())
             QCOMPARE(shown.row(rows.size() - 1)[3], std::string_view("город"));
     }
+}
+
+// Emptied, the list keeps its memory for a fill as long as the last; a
+// shorter fill gives back what it did not take.
+void ResultListTest::aShorterFillGivesBackWhatItDidNotTake()
+{
+    ResultListModel model;
+    const auto fill = [&](int rows) {
+        model.clear();
+        {
+            const ResultListModel::Appending appending(model);
+            const QByteArray name(200, 'x');
+            for (int row = 0; row < rows; ++row) {
+                const char *values[] = {name.constData(), "тип", "председатель", "город", "адрес", "народ"};
+                model.appendRow(values, 6);
+            }
+        }
+        return model.bytesHeld();
+    };
+    const std::size_t long_ = fill(100000);
+    QVERIFY(long_ >= 100000 * 200);
+    QCOMPARE(fill(100000), long_); // the same memory again
+    const std::size_t short_ = fill(10);
+    QVERIFY2(short_ > 0 && short_ <= 8 << 20, qPrintable(QString::number(short_)));
+    QCOMPARE(fill(0), short_);
+    QCOMPARE(model.rowCount(), 0);
 }
 
 QTEST_MAIN(ResultListTest)

@@ -101,7 +101,8 @@ void ResultListModel::appendRow(const char *const *values, int valueCount)
 void ResultListModel::clear()
 {
     beginResetModel();
-    // As the ids beside it, the list keeps its memory for the next fill.
+    // The chunks stay for the next fill: mapped already, they cost it no page
+    // faults. Its end gives back those it did not need.
     m_rows.clear();
     m_chunkInUse = 0;
     m_chunkUsed = 0;
@@ -116,8 +117,20 @@ void ResultListModel::beginAppending()
 
 void ResultListModel::endAppending()
 {
-    if (--m_appendDepth == 0)
-        announceAppendedRows();
+    if (--m_appendDepth > 0)
+        return;
+    // Ten rows found after a million listed hold no million rows' memory.
+    if (m_chunkInUse + 1 < m_chunks.size())
+        m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(m_chunkInUse + 1), m_chunks.end());
+    announceAppendedRows();
+}
+
+std::size_t ResultListModel::bytesHeld() const
+{
+    std::size_t held = 0;
+    for (const Chunk &chunk : m_chunks)
+        held += chunk.size;
+    return held;
 }
 
 void ResultListModel::announceAppendedRows()

@@ -31,7 +31,8 @@ public:
 
     // Rows appended between begin and end reach the views as one insertion:
     // telling a view of each of a million rows one at a time costs more than
-    // the rows themselves.
+    // the rows themselves. The end of a batch also gives back the memory an
+    // earlier, longer list left and this one did not take.
     void beginAppending();
     void endAppending();
     // The two as a scope, which ends the batch whatever ends the scope.
@@ -52,6 +53,8 @@ public:
     };
 
     QString cellText(int row, int column) const;
+    // The memory set aside for the rows' texts, used or kept for the next.
+    std::size_t bytesHeld() const;
 
     // The list as the exports read it: its rows as they are kept, no copy.
     const tarmelon::ShownList &asShownList() const { return m_shown; }
