@@ -22,11 +22,18 @@ constexpr double typicalShare = 0.85;
 // The least a column holds of the body text, in widths of a typical letter.
 constexpr int leastLetters = 8;
 
+// Words as the wrapping breaks lines: between spaces and at line breaks.
 qreal longestWordWidth(const QString &text, const DeviceFont &font)
 {
     qreal widest = 0;
-    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
-        widest = std::max(widest, font.metrics.horizontalAdvance(word));
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && !text[at].isSpace())
+            continue;
+        if (at > start)
+            widest = std::max(widest, font.metrics.horizontalAdvance(text.mid(start, at - start)));
+        start = at + 1;
+    }
     return widest;
 }
 
