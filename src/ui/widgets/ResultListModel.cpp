@@ -2,28 +2,21 @@
 #include "ui/widgets/ResultListModel.h"
 
 #include "core/DbText.h"
+#include "core/LargePageMemory.h"
 #include "core/OrgTable.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <string_view>
-
-#include <sys/mman.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Rows are kept in chunks of about this size, one after another, in memory
-// the system may back with its large pages: a million rows then cost the
-// system a few hundred faults to map their memory rather than tens of
-// thousands, which on a virtual machine take longer than the rows themselves.
-constexpr std::size_t LargePage = std::size_t{2} << 20;
-constexpr std::size_t ChunkBytes = 2 * LargePage;
+// Rows are kept in chunks of about this size, one after another, in large
+// pages: a million rows are mapped with a few hundred faults.
+constexpr std::size_t ChunkBytes = 2 * tarmelon::LargePageBytes;
 
 std::string_view cellOf(std::string_view row, int column)
 {
@@ -76,12 +69,9 @@ void ResultListModel::appendRow(const char *const *values, int valueCount)
             // Too small for this row even when empty: a chunk of the row's size replaces it.
             m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(m_chunkInUse));
         }
-        const std::size_t size = (std::max(ChunkBytes, total) + LargePage - 1) / LargePage * LargePage;
-        std::unique_ptr<char[], ChunkRelease> memory(static_cast<char *>(std::aligned_alloc(LargePage, size)));
-        if (memory == nullptr)
-            throw std::bad_alloc();
-        madvise(memory.get(), size, MADV_HUGEPAGE); // a wish only: without large pages the rows fit as well
-        m_chunks.insert(m_chunks.begin() + static_cast<std::ptrdiff_t>(m_chunkInUse), Chunk{std::move(memory), size});
+        const std::size_t size = tarmelon::inLargePages(std::max(ChunkBytes, total));
+        m_chunks.insert(m_chunks.begin() + static_cast<std::ptrdiff_t>(m_chunkInUse),
+                        Chunk{tarmelon::allocateLargePages(size), size});
         m_chunkUsed = 0;
     }
     char *const start = m_chunks[m_chunkInUse].memory.get() + m_chunkUsed;

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/LargePageMemory.h"
 #include "export/ShownList.h"
 
 #include <QAbstractTableModel>
 
-#include <cstdlib>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -84,13 +83,9 @@ private:
 
     // Each row its six cells apart by NUL bytes, kept one after another in
     // chunks that never move.
-    struct ChunkRelease
-    {
-        void operator()(char *chunk) const { std::free(chunk); }
-    };
     struct Chunk
     {
-        std::unique_ptr<char[], ChunkRelease> memory;
+        tarmelon::LargePageMemory memory;
         std::size_t size = 0;
     };
     std::vector<Chunk> m_chunks;
