@@ -10,8 +10,8 @@
 #include "core/OrgTable.h"
 #include "core/Statement.h"
 #include "core/StatementTexts.h"
+#include "core/WholeFile.h"
 
-#include <QFile>
 #include <QString>
 
 #include <sqlite3.h>
@@ -63,14 +63,11 @@ double importSeconds(const std::string &csvFile, const std::string &catalogueFil
     tarmelon::Database db;
     openEmptyCatalogue(db, catalogueFile);
     const double start = now();
-    QFile file(QString::fromStdString(csvFile));
-    if (!file.open(QIODevice::ReadOnly))
-        stop("read", file.errorString());
     // Read whole, as the program reads the file it imports.
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    tarmelon::WholeFile file;
+    if (!file.read(QString::fromStdString(csvFile)))
         stop("read", file.errorString());
-    tarmelon::CatalogueImport import(bytes);
+    tarmelon::CatalogueImport import(file.bytes());
     const tarmelon::CatalogueImport::Check check = import.check(db);
     if (!check.canStore())
         stop("check", check.headerProblem + check.databaseError);

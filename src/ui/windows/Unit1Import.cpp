@@ -6,11 +6,11 @@
 
 #include "core/CatalogueImport.h"
 #include "core/StatementTexts.h"
+#include "core/WholeFile.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/WorkProgress.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <optional>
 
@@ -66,15 +66,13 @@ void TForm1::importFromSpreadsheet()
         {false, u"Импорт из таблицы"_s, {}, {u"Таблица CSV (*.csv)"_s, u"Все файлы (*)"_s}});
     if (file.path.isEmpty())
         return;
-    QFile input(file.path);
-    QByteArray bytes;
-    if (input.open(QIODevice::ReadOnly))
-        bytes = input.readAll();
-    if (input.error() != QFileDevice::NoError) {
+    // Before the import, which shares its bytes.
+    tarmelon::WholeFile input;
+    if (!input.read(file.path)) {
         Dialogs::error(u"Не удалось прочесть файл «%1»: %2"_s.arg(shownName(file.path), input.errorString()));
         return;
     }
-    input.close();
+    const QByteArray &bytes = input.bytes();
 
     tarmelon::CatalogueImport spreadsheet(bytes);
     tarmelon::CatalogueImport::Check check;
