@@ -60,6 +60,17 @@ void TextTest::wellFormedUtf8_data()
     // Past a long run of ASCII, where a checker may go many bytes at a time.
     QTest::newRow("long ascii, then cyrillic") << QByteArray(37, 'a') + u"Ёж"_s.toUtf8() << true;
     QTest::newRow("long ascii, then overlong") << QByteArray(37, 'a') + QByteArray("\xC0\xAF") << false;
+    // Among runs of two-byte letters, which a checker may take four at a time.
+    const QByteArray letters = u"Азербайджанцы"_s.toUtf8();
+    QTest::newRow("long cyrillic") << letters + letters << true;
+    QTest::newRow("long cyrillic after one ascii byte") << "a" + letters << true;
+    QTest::newRow("long cyrillic, then cut short") << letters + "\xD0" << false;
+    QTest::newRow("overlong C0 among letters") << letters.left(4) + "\xC0\xB0" + letters << false;
+    QTest::newRow("overlong C1 among letters") << letters.left(6) + "\xC1\xBF" + letters << false;
+    QTest::newRow("lead where a continuation goes") << letters.left(4) + "\xD0\xD0" + letters << false;
+    QTest::newRow("continuation where a lead goes") << letters.left(4) + "\xB0\xB0" + letters << false;
+    QTest::newRow("three-byte lead among letters") << letters.left(4) + "\xE2\x82" + letters << false;
+    QTest::newRow("letters, a three-byte sign, letters") << letters + u"€"_s.toUtf8() + letters << true;
 }
 
 void TextTest::wellFormedUtf8()
