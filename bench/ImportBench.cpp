@@ -112,8 +112,13 @@ void runImportBench(const std::string &dataFolder, const std::vector<int> &sizes
         std::filesystem::create_directories(home);
         const std::string csvFile = home + "/rows.csv";
         writeCsvFile(csvFile, records);
-        const Measured bare = inChildProcess([&] { return bareInsertSeconds(records, home + "/bare.db"); });
-        const Measured imported = inChildProcess([&] { return importSeconds(csvFile, home + "/import.db", records); });
+        Measured bare = notMeasured;
+        Measured imported = notMeasured;
+        for (int turn = 0; turn < turns; ++turn) {
+            keepBest(bare, inChildProcess([&] { return bareInsertSeconds(records, home + "/bare.db"); }));
+            keepBest(imported,
+                     inChildProcess([&] { return importSeconds(csvFile, home + "/import.db", records); }));
+        }
         std::printf("import N=%d import_s=%.3f bare_s=%.3f ratio=%.2f import_peak_mb=%.1f bare_peak_mb=%.1f\n",
                     records, imported.seconds, bare.seconds, imported.seconds / bare.seconds, imported.peakMb,
                     bare.peakMb);

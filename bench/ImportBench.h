@@ -6,5 +6,5 @@
 
 // import N=… : a CSV file of N generated rows read, checked and stored into an
 // empty catalogue, against a bare loop of prepared inserts of the same rows,
-// already in memory, into another.
+// already in memory, into another; each time the best of three turns.
 void runImportBench(const std::string &dataFolder, const std::vector<int> &sizes);

@@ -8,11 +8,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+void keepBest(Measured &best, const Measured &turn)
+{
+    best = {std::min(best.seconds, turn.seconds), std::max(best.peakMb, turn.peakMb)};
+}
 
 double now()
 {

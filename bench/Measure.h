@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <string>
 
 struct Measured
@@ -9,6 +10,13 @@ struct Measured
     double seconds = 0;
     double peakMb = 0; // the peak resident memory of the whole child process
 };
+
+// The machine is shared: a figure is the best of a few turns, taken in turn
+// with what it is compared against so that both meet the same load. Start
+// from notMeasured, then keep the least time and the highest peak.
+inline constexpr int turns = 3;
+inline constexpr Measured notMeasured{std::numeric_limits<double>::infinity(), 0};
+void keepBest(Measured &best, const Measured &turn);
 
 // Runs the work in a child process of its own, so that its peak memory is its
 // own and nothing of it (a Qt application object above all) stays behind. The

@@ -7,28 +7,15 @@
 
 #include "ui/windows/Unit1.h"
 
-#include <algorithm>
 #include <cstdio>
-
-namespace {
-
-constexpr int turns = 3;
-
-} // namespace
 
 void runStartupBench(const std::string &dataFolder, const std::vector<int> &sizes)
 {
     for (const int records : sizes) {
         const std::string home = ensureCatalogue(dataFolder, {records});
-        // The machine is shared: each time is the best of a few turns, the
-        // three taken in turn so that all meet the same load; each peak is the
-        // highest.
-        Measured raw{1e9, 0};
-        Measured count{1e9, 0};
-        Measured startup{1e9, 0};
-        const auto keepBest = [](Measured &best, const Measured &turn) {
-            best = {std::min(best.seconds, turn.seconds), std::max(best.peakMb, turn.peakMb)};
-        };
+        Measured raw = notMeasured;
+        Measured count = notMeasured;
+        Measured startup = notMeasured;
         for (int turn = 0; turn < turns; ++turn) {
             keepBest(raw, inChildProcess([&] { return rawScanSeconds(home + "/database.db"); }));
             keepBest(count, inChildProcess([&] { return countScanSeconds(home + "/database.db"); }));
