@@ -140,12 +140,12 @@ void nullIdentity(std::string &identity)
     valueIdentity(SQLITE_NULL, {}, identity);
 }
 
-HandedValue handedValueKind(const Database::RowValue &value)
+HandedValue handedValueKind(const Database::RowValue &value, std::string_view shownText)
 {
     if (value.storageClass == SQLITE_NULL)
         return HandedValue::Null;
-    if (value.storageClass == SQLITE_TEXT && value.bytes.find('\0') == std::string_view::npos
-        && isWellFormedUtf8(value.bytes.data(), value.bytes.size()))
+    // Shorter than the value: cut at a NUL, or nothing shown of malformed UTF-8.
+    if (value.storageClass == SQLITE_TEXT && shownText.size() == value.bytes.size())
         return HandedValue::Text;
     return HandedValue::Other;
 }

@@ -51,13 +51,15 @@ void valueIdentity(int storageClass, std::string_view bytes, std::string &identi
 void textIdentity(std::string_view text, std::string &identity);
 void nullIdentity(std::string &identity);
 
-// How a value a row callback was handed stands to the text it was handed:
+// How a value a row callback was handed stands to the text shown for it:
 // Text when the text is the whole value (a text of well-formed UTF-8 without
 // a NUL inside), so that the text alone tells it apart; Null for NULL; Other
 // for anything else (a blob, a NUL inside, malformed UTF-8), whose identity
-// the text does not give.
+// the text does not give. The shown text is the one the callback was handed,
+// up to its first NUL, when that is well-formed UTF-8, and empty otherwise:
+// the list's cells, already checked, so that no value is checked twice.
 enum class HandedValue : std::uint8_t { Text, Null, Other };
-HandedValue handedValueKind(const Database::RowValue &value);
+HandedValue handedValueKind(const Database::RowValue &value, std::string_view shownText);
 
 // The tree worked out from the records, row after row in storage order, each
 // row's city and type given by their identities (valueIdentity). What add()

@@ -42,20 +42,25 @@ ResultListModel::ResultListModel(QObject *parent)
 {
 }
 
-void ResultListModel::appendRow(const char *const *values, int valueCount)
+ResultListModel::Cells ResultListModel::shownCells(const char *const *values, int valueCount)
 {
-    std::array<std::string_view, CellCount> cells;
-    std::size_t total = CellCount - 1;
-    for (int i = 0; i < CellCount; ++i) {
-        const char *value = i < valueCount ? values[i] : nullptr;
+    Cells cells;
+    for (int i = 0; i < CellCount && i < valueCount; ++i) {
+        const char *value = values[i];
         if (value == nullptr)
             continue;
         const std::string_view text(value, std::strlen(value));
-        if (tarmelon::isWellFormedUtf8(text.data(), text.size())) {
+        if (tarmelon::isWellFormedUtf8(text.data(), text.size()))
             cells[static_cast<std::size_t>(i)] = text;
-            total += text.size();
-        }
     }
+    return cells;
+}
+
+void ResultListModel::appendRow(const Cells &cells)
+{
+    std::size_t total = CellCount - 1;
+    for (const std::string_view cell : cells)
+        total += cell.size();
     // Room in the chunk in use, or the next: a row never moves once kept, and
     // a million rows cost no million allocations. The chunks of an earlier
     // fill are used again, as the memory they hold is already mapped.

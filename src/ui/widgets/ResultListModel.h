@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -23,9 +24,15 @@ public:
 
     explicit ResultListModel(QObject *parent = nullptr);
 
-    // Appends one row from UTF-8 values; a missing value, NULL or malformed UTF-8
-    // gives an empty cell. Outside a batch the view learns of it at once.
-    void appendRow(const char *const *values, int valueCount);
+    // The cells a row of UTF-8 values shows: each value up to its end, or
+    // empty for a missing value, NULL or malformed UTF-8.
+    using Cells = std::array<std::string_view, CellCount>;
+    static Cells shownCells(const char *const *values, int valueCount);
+
+    // Appends one row, from its values or from the cells shownCells() made of
+    // them. Outside a batch the view learns of it at once.
+    void appendRow(const char *const *values, int valueCount) { appendRow(shownCells(values, valueCount)); }
+    void appendRow(const Cells &cells);
     void clear();
 
     // Rows appended between begin and end reach the views as one insertion:

@@ -18,7 +18,8 @@ std::uint8_t ListedCityTypes::kindsOf(HandedValue city, HandedValue type)
     return static_cast<std::uint8_t>(static_cast<int>(city) | static_cast<int>(type) << TypeShift);
 }
 
-void ListedCityTypes::append(const tarmelon::Database &db, int columnCount)
+void ListedCityTypes::append(const tarmelon::Database &db, int columnCount, std::string_view shownCity,
+                             std::string_view shownType)
 {
     if (columnCount <= CityColumn) {
         // Not the program's own table: the tree is then never made from the list.
@@ -27,8 +28,8 @@ void ListedCityTypes::append(const tarmelon::Database &db, int columnCount)
     }
     const tarmelon::Database::RowValue city = db.currentRowValue(CityColumn);
     const tarmelon::Database::RowValue type = db.currentRowValue(TypeColumn);
-    const HandedValue cityKind = tarmelon::handedValueKind(city);
-    const HandedValue typeKind = tarmelon::handedValueKind(type);
+    const HandedValue cityKind = tarmelon::handedValueKind(city, shownCity);
+    const HandedValue typeKind = tarmelon::handedValueKind(type, shownType);
     if (cityKind == HandedValue::Other || typeKind == HandedValue::Other) {
         std::pair<std::string, std::string> identities;
         tarmelon::valueIdentity(city.storageClass, city.bytes, identities.first);
@@ -57,9 +58,6 @@ void ListedCityTypes::clear()
 
 void ListedCityTypes::groupInto(tarmelon::CityTypeGrouper &grouper, const tarmelon::ShownList &list) const
 {
-    // The cells of the list after the record's id.
-    constexpr int CityCell = CityColumn - 1;
-    constexpr int TypeCell = TypeColumn - 1;
     std::string city;
     std::string type;
     const auto identity = [](HandedValue kind, std::string_view text, const std::string *kept, std::string &into) {

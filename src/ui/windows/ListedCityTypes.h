@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -28,11 +29,16 @@ public:
     // Columns of the program's own org table as the list's select gives them.
     static constexpr int TypeColumn = 2;
     static constexpr int CityColumn = 4;
+    // Their cells in the list, which shows the row after the record's id.
+    static constexpr int TypeCell = TypeColumn - 1;
+    static constexpr int CityCell = CityColumn - 1;
     // What the list's statement runner keeps of each row for append().
     static constexpr std::array<int, 2> ColumnsRead{TypeColumn, CityColumn};
 
-    // For the row the engine hands a row callback of db's exec() now.
-    void append(const tarmelon::Database &db, int columnCount);
+    // For the row the engine hands a row callback of db's exec() now, whose
+    // city and type the list shows as these cells.
+    void append(const tarmelon::Database &db, int columnCount, std::string_view shownCity,
+                std::string_view shownType);
     // Takes the last row back, when what went with it failed.
     void dropLast();
     void clear();

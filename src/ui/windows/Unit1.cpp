@@ -139,7 +139,9 @@ int TForm1::OrgRowCallback(void *form, int columnCount, char **values, char **na
         // What the tree needs of the row first, then the id, then the row,
         // each taken back if what follows fails: the three stay in step
         // whichever fails.
-        self->m_listedCityTypes.append(self->Db, columnCount);
+        const ResultListModel::Cells cells = ResultListModel::shownCells(values + 1, columnCount - 1);
+        self->m_listedCityTypes.append(self->Db, columnCount, cells[ListedCityTypes::CityCell],
+                                       cells[ListedCityTypes::TypeCell]);
         try {
             self->Ids.push_back(*id);
         } catch (...) {
@@ -147,7 +149,7 @@ int TForm1::OrgRowCallback(void *form, int columnCount, char **values, char **na
             throw;
         }
         try {
-            self->m_resultList->appendRow(values + 1, columnCount - 1);
+            self->m_resultList->appendRow(cells);
         } catch (...) {
             self->Ids.pop_back();
             self->m_listedCityTypes.dropLast();
