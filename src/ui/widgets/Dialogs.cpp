@@ -17,6 +17,23 @@ namespace {
 
 const QString warningCaption = u"Внимание!"_s;
 
+QMessageBox::Icon iconOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::PlainError:
+        return QMessageBox::NoIcon;
+    case Kind::ErrorReport:
+    case Kind::Error:
+        return QMessageBox::Critical;
+    case Kind::Warning:
+    case Kind::Question:
+        return QMessageBox::Warning;
+    case Kind::Information:
+        return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
 Answer showMessageBox(const Box &box)
 {
     // No parent: the boxes belong to no window, as every box of the program.
@@ -26,39 +43,18 @@ Answer showMessageBox(const Box &box)
     // from the catalogue), never markup: "<b>" must show as typed.
     messageBox.setTextFormat(Qt::PlainText);
     messageBox.setText(box.text);
-    switch (box.kind) {
-    case Kind::PlainError:
-        messageBox.setIcon(QMessageBox::NoIcon);
+    messageBox.setIcon(iconOf(box.kind));
+    if (box.kind != Kind::Question) {
         messageBox.addButton(u"OK"_s, QMessageBox::AcceptRole);
-        break;
-    case Kind::ErrorReport:
-        messageBox.setIcon(QMessageBox::Critical);
-        messageBox.addButton(u"OK"_s, QMessageBox::AcceptRole);
-        break;
-    case Kind::Warning:
-        messageBox.setIcon(QMessageBox::Warning);
-        messageBox.addButton(u"OK"_s, QMessageBox::AcceptRole);
-        break;
-    case Kind::Error:
-        messageBox.setIcon(QMessageBox::Critical);
-        messageBox.addButton(u"OK"_s, QMessageBox::AcceptRole);
-        break;
-    case Kind::Information:
-        messageBox.setIcon(QMessageBox::Information);
-        messageBox.addButton(u"OK"_s, QMessageBox::AcceptRole);
-        break;
-    case Kind::Question: {
-        messageBox.setIcon(QMessageBox::Warning);
-        QPushButton *yes = messageBox.addButton(u"Да"_s, QMessageBox::YesRole);
-        QPushButton *no = messageBox.addButton(u"Нет"_s, QMessageBox::NoRole);
-        messageBox.setDefaultButton(yes);
-        messageBox.setEscapeButton(no);
         messageBox.exec();
-        return messageBox.clickedButton() == yes ? Answer::Yes : Answer::No;
+        return Answer::Ok;
     }
-    }
+    QPushButton *yes = messageBox.addButton(u"Да"_s, QMessageBox::YesRole);
+    QPushButton *no = messageBox.addButton(u"Нет"_s, QMessageBox::NoRole);
+    messageBox.setDefaultButton(yes);
+    messageBox.setEscapeButton(no);
     messageBox.exec();
-    return Answer::Ok;
+    return messageBox.clickedButton() == yes ? Answer::Yes : Answer::No;
 }
 
 Handler &currentHandler()
