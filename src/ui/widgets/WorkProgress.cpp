@@ -17,9 +17,11 @@ constexpr int BarSteps = 1000;
 
 } // namespace
 
-WorkProgress::WorkProgress(const QString &what)
-    : m_dialog(std::make_unique<QProgressDialog>(what, u"Отмена"_s, 0, BarSteps))
+WorkProgress::WorkProgress(const QString &what, bool shown)
 {
+    if (!shown)
+        return;
+    m_dialog = std::make_unique<QProgressDialog>(what, u"Отмена"_s, 0, BarSteps);
     // No parent, as every box of the program; modal to all its windows, so
     // that nothing is changed under the work.
     m_dialog->setWindowModality(Qt::ApplicationModal);
@@ -34,6 +36,8 @@ WorkProgress::~WorkProgress() = default;
 
 tarmelon::Progress WorkProgress::progress()
 {
+    if (m_dialog == nullptr)
+        return {};
     return [this](qint64 done, qint64 total) {
         const int step = total > 0 ? static_cast<int>(std::min<qint64>(done, total) * BarSteps / total) : 0;
         // A modal bar lets the events waiting be handled as it moves: the
@@ -44,9 +48,9 @@ tarmelon::Progress WorkProgress::progress()
     };
 }
 
-void WorkProgress::setText(const QString &what)
+void WorkProgress::close()
 {
-    m_dialog->setLabelText(what);
+    m_dialog.reset();
 }
 
 bool worthShowingProgress(qint64 rows)

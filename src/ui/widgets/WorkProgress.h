@@ -12,23 +12,24 @@ class QProgressDialog;
 // A window that shows how far long work has got, with «Отмена», for work that
 // can take more than a moment on a large catalogue. While it shows, the
 // program's other windows take no input, and the work's cancel leaves nothing
-// changed behind. Without it (none is made for short work) the work simply
+// changed behind. Without it (none is shown for short work) the work simply
 // runs.
 class WorkProgress
 {
 public:
-    // Shown at once, with the text saying what is being done.
-    explicit WorkProgress(const QString &what);
+    // Shown at once when asked for, with the text saying what is being done.
+    explicit WorkProgress(const QString &what, bool shown = true);
     ~WorkProgress();
     WorkProgress(const WorkProgress &) = delete;
     WorkProgress &operator=(const WorkProgress &) = delete;
 
     // What the work asks now and then: moves the bar on and lets the window
-    // answer; false once the person pressed «Отмена».
+    // answer; false once the person pressed «Отмена». Nothing without the
+    // window.
     tarmelon::Progress progress();
 
-    // The same window goes on to a further step of the work.
-    void setText(const QString &what);
+    // The window goes, before what the work's end shows.
+    void close();
 
 private:
     std::unique_ptr<QProgressDialog> m_dialog;

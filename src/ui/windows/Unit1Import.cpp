@@ -12,8 +12,6 @@
 
 #include <QDir>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -77,10 +75,8 @@ void TForm1::importFromSpreadsheet()
     tarmelon::CatalogueImport spreadsheet(bytes);
     tarmelon::CatalogueImport::Check check;
     {
-        std::optional<WorkProgress> reading;
-        if (bytes.size() > LargeFileBytes)
-            reading.emplace(u"Чтение файла «%1»…"_s.arg(shownName(file.path)));
-        check = spreadsheet.check(Db, reading ? reading->progress() : tarmelon::Progress{});
+        WorkProgress reading(u"Чтение файла «%1»…"_s.arg(shownName(file.path)), bytes.size() > LargeFileBytes);
+        check = spreadsheet.check(Db, reading.progress());
     }
     if (check.cancelled)
         return;
@@ -106,10 +102,9 @@ void TForm1::importFromSpreadsheet()
 
     tarmelon::CatalogueImport::StoreResult stored;
     {
-        std::optional<WorkProgress> storing;
-        if (worthShowingProgress(check.rowsToAdd))
-            storing.emplace(u"Добавление записей из файла «%1»…"_s.arg(shownName(file.path)));
-        stored = spreadsheet.store(Db, storing ? storing->progress() : tarmelon::Progress{});
+        WorkProgress storing(u"Добавление записей из файла «%1»…"_s.arg(shownName(file.path)),
+                             worthShowingProgress(check.rowsToAdd));
+        stored = spreadsheet.store(Db, storing.progress());
     }
     if (stored.cancelled) {
         ui->StatusBar1->showMessage(u"Импорт отменён: ничего не добавлено"_s);

@@ -25,8 +25,6 @@
 #include <QPrinter>
 #include <QStandardPaths>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -137,10 +135,8 @@ void TForm1::saveListAs()
 
     const tarmelon::ShownList &list = m_resultList->asShownList();
     const QString shownPath = QDir::toNativeSeparators(path);
-    std::optional<WorkProgress> saving;
-    if (worthShowingProgress(list.rowCount()))
-        saving.emplace(u"Сохранение списка в файл «%1»…"_s.arg(shownPath));
-    const tarmelon::Progress progress = saving ? saving->progress() : tarmelon::Progress{};
+    WorkProgress saving(u"Сохранение списка в файл «%1»…"_s.arg(shownPath), worthShowingProgress(list.rowCount()));
+    const tarmelon::Progress progress = saving.progress();
     tarmelon::ExportResult result;
     switch (type.type) {
     case FileType::Csv:
@@ -153,7 +149,7 @@ void TForm1::saveListAs()
         result = tarmelon::writeListAsPdf(list, m_listDescription.title(), QDate::currentDate(), path, progress);
         break;
     }
-    saving.reset();
+    saving.close();
     if (result.cancelled) {
         ui->StatusBar1->showMessage(u"Сохранение отменено: файл не записан"_s);
         return;
@@ -179,12 +175,9 @@ void TForm1::printList()
     preview.setWindowTitle(u"Печать: "_s + title);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter *pages) {
         runGuarded([&] {
-            std::optional<WorkProgress> laying;
-            if (worthShowingProgress(list.rowCount()))
-                laying.emplace(u"Подготовка страниц…"_s);
-            const tarmelon::ExportResult result =
-                tarmelon::printList(list, title, today, *pages, laying ? laying->progress() : tarmelon::Progress{});
-            laying.reset();
+            WorkProgress laying(u"Подготовка страниц…"_s, worthShowingProgress(list.rowCount()));
+            const tarmelon::ExportResult result = tarmelon::printList(list, title, today, *pages, laying.progress());
+            laying.close();
             if (!result.ok && !result.cancelled)
                 Dialogs::error(u"Не удалось напечатать список. %1"_s.arg(result.errorText));
         });
