@@ -4,9 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-// What the program was asked on its command line. Qt's own options
-// (-platform and the like) are the application object's and are gone by the
-// time it is read; the default start asks for nothing.
+// What the program was asked on its command line. It is read before the
+// application object exists, so that help, the version and a refusal need no
+// display; Qt's own options (-platform and the like) are passed over here and
+// left to the application object. The default start asks for nothing.
 struct CommandLine
 {
     enum class Outcome {
@@ -20,6 +21,6 @@ struct CommandLine
     QString text;         // what to print for Help, Version and Refused
 };
 
-// arguments: the program's name, then its options, as
-// QCoreApplication::arguments() gives them.
+// arguments: the program's name, then every argument it was given, Qt's own
+// options among them.
 CommandLine readCommandLine(const QStringList &arguments);

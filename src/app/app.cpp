@@ -27,10 +27,12 @@ int main(int argc, char *argv[])
     // before the first window exists. The captions are not touched: the
     // application and display names stay unset.
     QGuiApplication::setDesktopFileName(QStringLiteral(TARMELON_APP_ID));
-    // The application object takes Qt's own options (-platform and the like)
-    // out of the command line; what is left is the program's.
-    QApplication application(argc, argv);
-    const CommandLine commandLine = readCommandLine(QCoreApplication::arguments());
+    // Read before the application object connects to a display: help, the
+    // version and a refusal are asked for in a terminal that may have none.
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    const CommandLine commandLine = readCommandLine(arguments);
     switch (commandLine.outcome) {
     case CommandLine::Outcome::Help:
     case CommandLine::Outcome::Version:
@@ -42,6 +44,8 @@ int main(int argc, char *argv[])
     case CommandLine::Outcome::Run:
         break;
     }
+    // It takes Qt's own options (-platform and the like) out of the command line.
+    QApplication application(argc, argv);
     installQtTranslation();
     // The main window alone decides when the program ends; a tool window left
     // open must not keep it running, nor close it.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: the default start asks for nothing, --edit for the
 // editing mode, --help and --version print and end, anything else is refused
-// in one line on standard error with status 1, before any window; Qt's own
-// options still reach Qt. Read as the program reads it, and tried on the
-// program itself.
+// in one line on standard error with status 1, before any window and without
+// a display; Qt's own options are passed over and still reach Qt. Read as the
+// program reads it, and tried on the program itself.
 #include "CommandLine.h"
 
 #include <QFile>
@@ -40,6 +40,15 @@ void CommandLineTest::whatIsAsked_data()
                                        << u"неизвестный параметр «edti»"_s;
     QTest::newRow("an argument") << QStringList{u"catalogue.db"_s} << int(Outcome::Refused) << false
                                  << u"лишний аргумент «catalogue.db»"_s;
+    QTest::newRow("a value given to --edit") << QStringList{u"--edit=1"_s} << int(Outcome::Refused) << false
+                                             << u"tarmelon: параметр «edit» не принимает значения"_s;
+    QTest::newRow("Qt's own options, with their values")
+        << QStringList{u"-platform"_s,     u"offscreen"_s, u"--qwindowtitle"_s, u"catalogue.db"_s, u"-reverse"_s,
+                       u"-style=fusion"_s, u"--edit"_s,    u"-stylesheet"_s,    u"a.qss"_s}
+        << int(Outcome::Run) << true << QString();
+    QTest::newRow("Qt's own option, then one unknown")
+        << QStringList{u"-platform"_s, u"offscreen"_s, u"--edti"_s} << int(Outcome::Refused) << false
+        << u"неизвестный параметр «edti»"_s;
 }
 
 void CommandLineTest::whatIsAsked()
@@ -65,8 +74,12 @@ void CommandLineTest::theProgramAnswers_data()
     QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << u"Использование: tarmelon"_s << QString();
     QTest::newRow("--version, Qt's own option before it")
         << QStringList{u"-platform"_s, u"offscreen"_s, u"--version"_s} << 0 << u"Тармелон 1.0\n"_s << QString();
+    QTest::newRow("--version") << QStringList{u"--version"_s} << 0 << u"Тармелон 1.0\n"_s << QString();
     QTest::newRow("an unknown option") << QStringList{u"--bogus"_s} << 1 << QString()
                                        << u"tarmelon: неизвестный параметр «bogus» (справка: tarmelon --help)\n"_s;
+    QTest::newRow("a value given to --edit")
+        << QStringList{u"--edit=1"_s} << 1 << QString()
+        << u"tarmelon: параметр «edit» не принимает значения (справка: tarmelon --help)\n"_s;
 }
 
 void CommandLineTest::theProgramAnswers()
@@ -80,6 +93,10 @@ void CommandLineTest::theProgramAnswers()
     QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    // As in a terminal over ssh: no display to connect to, and no platform
+    // named but by a row's own -platform.
+    for (const QString &variable : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+        environment.remove(variable);
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(TARMELON_PROGRAM), options);
