@@ -67,10 +67,13 @@ ln -s "$work/prefix/bin/tarmelon" "$work/other bin/tarmelon"
 launch env XDG_DATA_HOME="$work/with space" "$work/other bin/tarmelon" "an argument"
 [ "$(cat "$STARTED")" = "$work/with space/tarmelon an argument" ] || fail "through a link: $(cat "$STARTED")"
 
-# A first start cut short, or a file made while the launcher copies it.
-source "$(dirname "$0")/seeding-cut-short.sh"
+# A first start cut short, or a file made while the launcher copies it; a
+# file system without hard links, and a catalogue's name that links to nothing.
+source "$(dirname "$0")/seeding-faults.sh"
 check_seeding_cut_short "$work" "$work/cut-short/tarmelon" "$delivered_catalogue" "$program_folder/diaspor.txt" \
     env XDG_DATA_HOME="$work/cut-short" "$work/prefix/bin/tarmelon"
+check_seeding_links "$work" "$work/links/tarmelon" "$delivered_catalogue" "$program_folder/diaspor.txt" \
+    env XDG_DATA_HOME="$work/links" "$work/prefix/bin/tarmelon"
 
 # Delivered files gone missing: the program starts all the same, and seeds nothing.
 rm "$delivered_catalogue" "$program_folder/diaspor.txt"

@@ -30,9 +30,12 @@ rm "$catalogue/diaspor.txt"
 [ "$(cat "$program_folder/diaspor.txt")" = "the program's list" ] || fail "the program's list was replaced"
 cmp -s "$catalogue/diaspor.txt" "$delivered/diaspor.txt" || fail "a missing list was not seeded"
 
-# A first start cut short, or a file made while the seeder copies it.
-source "$(dirname "$0")/seeding-cut-short.sh"
+# A first start cut short, or a file made while the seeder copies it; a file
+# system without hard links, and a catalogue's name that links to nothing.
+source "$(dirname "$0")/seeding-faults.sh"
 check_seeding_cut_short "$work" "$catalogue" "$delivered/database.db" "$delivered/diaspor.txt" \
+    "$seeder" "$delivered" "$catalogue" "$program_folder"
+check_seeding_links "$work" "$catalogue" "$delivered/database.db" "$delivered/diaspor.txt" \
     "$seeder" "$delivered" "$catalogue" "$program_folder"
 
 echo "seeding for ./run: all checks passed"
