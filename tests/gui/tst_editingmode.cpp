@@ -6,6 +6,7 @@
 #include "support/core/StatementLog.h"
 #include "support/gui/Controls.h"
 #include "support/gui/ListAndTree.h"
+#include "support/gui/Typing.h"
 #include "support/gui/WindowTest.h"
 #include "ui/widgets/ReportList.h"
 #include "ui/widgets/ResultListModel.h"
@@ -56,13 +57,6 @@ QString editingModeLabel()
 QWidget *keyboardOwner()
 {
     return QApplication::activeWindow() != nullptr ? QApplication::focusWidget() : nullptr;
-}
-
-// Types text key by key, Cyrillic letters included.
-void type(QWidget *widget, const QString &text)
-{
-    for (const QChar letter : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(letter.toUpper().unicode()), QString(letter), {});
 }
 
 QStringList completions(QLineEdit *field)
@@ -274,7 +268,7 @@ void EditingModeTest::theRecordEditorFromTheKeyboard()
     QTest::keyClick(ui(Form1).ListView1, Qt::Key_Insert);
     QVERIFY(QTest::qWaitForWindowActive(Form3));
     QCOMPARE(keyboardOwner(), ui(Form3).Edit1);
-    type(ui(Form3).Edit1, u"Новое общество"_s);
+    typeText(ui(Form3).Edit1, u"Новое общество"_s);
     StatementLog log(Form1->Db.handle());
     for (const QString &key : keys.split(u", "_s)) {
         const int tabs = key.startsWith(u"Tab×"_s) ? key.mid(4).toInt() : 0;
@@ -302,7 +296,7 @@ void EditingModeTest::aCompletionPickedWithEnterIsNotStored()
     QVERIFY(QTest::qWaitForWindowActive(Form3));
     QLineEdit *city = ui(Form3).Edit4;
     city->setFocus(Qt::TabFocusReason);
-    type(city, u"у"_s);
+    typeText(city, u"у"_s);
     QAbstractItemView *popup = city->completer()->popup();
     QTRY_VERIFY(popup->isVisible());
     QTest::keyClick(popup, Qt::Key_Down);
@@ -394,14 +388,14 @@ void EditingModeTest::theReferenceEditorFromTheKeyboard()
     // «Добавить», then Enter in the name: stored, back to browsing.
     editor.SpeedButton1->click();
     QCOMPARE(keyboardOwner(), editor.Edit1);
-    type(editor.Edit1, u"Уфа"_s);
+    typeText(editor.Edit1, u"Уфа"_s);
     QTest::keyClick(editor.Edit1, Qt::Key_Return);
     QVERIFY(editor.GroupBox2->isHidden());
     QCOMPARE(names(), (QStringList{u"Москва"_s, u"Казань"_s, u"Уфа"_s}));
     QCOMPARE(keyboardOwner(), editor.ListView1);
     // Escape while a name is typed leaves the name alone, and nothing is stored.
     editor.SpeedButton1->click();
-    type(editor.Edit1, u"Тверь"_s);
+    typeText(editor.Edit1, u"Тверь"_s);
     QTest::keyClick(editor.Edit1, Qt::Key_Escape);
     QVERIFY(editor.GroupBox2->isHidden());
     QVERIFY(Form2->isVisible());

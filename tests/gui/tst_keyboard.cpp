@@ -5,6 +5,7 @@
 #include "support/core/StatementLog.h"
 #include "support/gui/Controls.h"
 #include "support/gui/ListAndTree.h"
+#include "support/gui/Typing.h"
 #include "support/gui/WindowTest.h"
 #include "ui/windows/Unit1.h"
 #include "ui/windows/Unit4.h"
@@ -17,14 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Types text key by key, Cyrillic letters included (QTest::keyClicks takes
-// Latin-1 alone); a letter's key is its capital, as keyboards report it.
-void type(QWidget *widget, const QString &text)
-{
-    for (const QChar letter : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(letter.toUpper().unicode()), QString(letter), {});
-}
 
 // The widget that has the keyboard: the focus widget of the active window.
 QWidget *keyboardOwner()
@@ -101,7 +94,7 @@ void KeyboardTest::ctrlFOpensTheSearchWindowWithTheKeyboardInIt()
     QCOMPARE(keyboardOwner(), ui(Form4).Edit1);
     // Again while it is open and the keyboard was elsewhere in it: back in
     // the text, which is selected, so that typing starts a new fragment.
-    type(ui(Form4).Edit1, u"дом"_s);
+    typeText(ui(Form4).Edit1, u"дом"_s);
     ui(Form4).RadioButton3->setFocus();
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
@@ -136,7 +129,7 @@ void KeyboardTest::enterInTheSearchTextSearches()
     QFETCH(int, key);
     showMainWindow();
     Form1->ToolButton4Click();
-    type(ui(Form4).Edit1, u"дом"_s);
+    typeText(ui(Form4).Edit1, u"дом"_s);
     StatementLog log(Form1->Db.handle());
     QTest::keyClick(ui(Form4).Edit1, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     QCOMPARE(listedNames(Form1), QStringList{u"Дом дружбы"_s});
@@ -289,7 +282,7 @@ void KeyboardTest::aWholeSearchByKeys()
     showMainWindow();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(QTest::qWaitForWindowActive(Form4));
-    type(keyboardOwner(), u"орел"_s); // ё written without its dots
+    typeText(keyboardOwner(), u"орел"_s); // ё written without its dots
     QTest::keyClick(keyboardOwner(), Qt::Key_Tab); // to the search column
     QCOMPARE(keyboardOwner(), ui(Form4).RadioButton1);
     QTest::keyClick(keyboardOwner(), Qt::Key_Down);
