@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The record editor: the Add and Edit commands, storing through OK, the
-// nationality list from the program's folder, and the refresh after storing.
+// nationality list from the program's folder, the refresh after storing, and
+// the completion of «Тип:» and «Город:» as a person meets it.
 #include "support/core/StatementLog.h"
 #include "support/gui/Controls.h"
 #include "support/gui/ListAndTree.h"
 #include "support/gui/RunUntilClosed.h"
+#include "support/gui/Typing.h"
 #include "support/gui/WindowTest.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/windows/Unit1.h"
@@ -14,6 +16,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -71,6 +74,26 @@ QWidget *nextTabStop(QWidget *widget)
     return next;
 }
 
+// The type «Клуб» in both letter cases, each in several cities, so that the
+// tree holds it once for each city; and a longer type that begins with it.
+void addClubsInFurtherCities(const WindowTest &windows)
+{
+    CatalogueFile file(windows.cataloguePath());
+    file.insert({u"Дом"_s, u"клуб"_s, {}, u"Омск"_s});
+    file.insert({u"Дом"_s, u"Клуб"_s, {}, u"Пенза"_s});
+    file.insert({u"Дом"_s, u"клуб"_s, {}, u"Самара"_s});
+    file.insert({u"Дом"_s, u"Клуб"_s, {}, u"Томск"_s});
+    file.insert({u"Дом"_s, u"Клубный дом"_s, {}, u"Тверь"_s});
+}
+
+QStringList shownItems(const QAbstractItemView *list)
+{
+    QStringList items;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        items.append(list->model()->index(row, 0).data().toString());
+    return items;
+}
+
 } // namespace
 
 class RecordEditorTest : public QObject
@@ -107,6 +130,9 @@ private slots:
     void cancelAndTheCloseBoxStoreNothing();
     void theHiddenMenuCommandsOpenTheEditor();
     void closingTheMainWindowEndsTheRunWithTheEditorShown();
+    void completionsAreOfferedOnceInTheFormsFont();
+    void aWholeValueTypedThenTheNextFieldClicked_data();
+    void aWholeValueTypedThenTheNextFieldClicked();
 
 private:
     std::unique_ptr<WindowTest> m_windows;
@@ -644,6 +670,71 @@ void RecordEditorTest::closingTheMainWindowEndsTheRunWithTheEditorShown()
     Form1->ToolButton1Click();
     QVERIFY(Form3->isVisible());
     QCOMPARE(exitStatusAfterClosingTheMainWindow(), 0);
+}
+
+void RecordEditorTest::completionsAreOfferedOnceInTheFormsFont()
+{
+    addClubsInFurtherCities(*m_windows);
+    start();
+    Form1->ToolButton1Click();
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    QLineEdit *type = ui(Form3).Edit2;
+    type->setFocus(Qt::MouseFocusReason);
+    typeText(type, u"клу"_s);
+    const QAbstractItemView *popup = type->completer()->popup();
+    QTRY_VERIFY(popup->isVisible());
+    // Each spelling the catalogue holds, once, however many cities hold it.
+    QCOMPARE(shownItems(popup), (QStringList{u"Клуб"_s, u"клуб"_s, u"Клубный дом"_s}));
+    QCOMPARE(popup->font(), Form3->font());
+}
+
+void RecordEditorTest::aWholeValueTypedThenTheNextFieldClicked_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("nextField");
+    QTest::addColumn<int>("column"); // of the stored row: id, name, type, director, city, address, etn
+    // Below «Тип:» the open list would offer «Клуб», «клуб» and «Клубный дом».
+    QTest::newRow("a type") << u"Edit2"_s << u"Клуб"_s << u"Edit3"_s << 2;
+    QTest::newRow("its other letter case") << u"Edit2"_s << u"клуб"_s << u"Edit3"_s << 2;
+    QTest::newRow("a city") << u"Edit4"_s << u"Казань"_s << u"Edit5"_s << 4;
+}
+
+// As a person fills the editor with the mouse: the value typed is the one
+// stored, and the click goes where it was aimed.
+void RecordEditorTest::aWholeValueTypedThenTheNextFieldClicked()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, nextField);
+    QFETCH(int, column);
+    addClubsInFurtherCities(*m_windows);
+    start();
+    Form1->ToolButton1Click();
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    // Wholly on the test's small screen, where the list opens below the field
+    // as on a person's.
+    Form3->move(Form3->screen()->availableGeometry().topLeft());
+    ui(Form3).Edit1->setText(u"Новый дом"_s);
+    auto *typed = Form3->findChild<QLineEdit *>(field);
+    auto *next = Form3->findChild<QLineEdit *>(nextField);
+    // Through the window system, which gives a click to whatever is shown at
+    // that place, as it does a person's.
+    const auto clickOn = [](QWidget *widget) {
+        QTest::mouseClick(Form3->windowHandle(), Qt::LeftButton, {}, widget->mapTo(Form3, widget->rect().center()));
+    };
+    clickOn(typed);
+    typeText(typed, value.chopped(1));
+    const QAbstractItemView *popup = typed->completer()->popup();
+    QTRY_VERIFY(popup->isVisible());
+    typeText(typed, value.last(1));
+    QVERIFY(!popup->isVisible());
+
+    clickOn(next);
+    QCOMPARE(QApplication::focusWidget(), next);
+    QCOMPARE(typed->text(), value);
+    ui(Form3).SpeedButton1->click();
+    QCOMPARE(stored().back().value(column), value);
 }
 
 QTEST_MAIN(RecordEditorTest)

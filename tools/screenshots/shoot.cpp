@@ -15,10 +15,12 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QHelpEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -82,6 +84,26 @@ bool shootNationalityList(const QString &path)
     const bool saved = shootArea(area.adjusted(-4, -4, 4, 4), path);
     ui(Form4).ComboBox1->hidePopup();
     Form4->close();
+    settle(Form1);
+    return saved;
+}
+
+// The record editor as a person types the first letter of a city: the
+// cities of the catalogue that begin with it, offered below «Город:».
+bool shootCompletion(const QString &path)
+{
+    Form1->ToolButton1Click();
+    settle(Form3);
+    QLineEdit *city = ui(Form3).Edit4;
+    city->setFocus(Qt::OtherFocusReason);
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key(u'С'), Qt::NoModifier, u"С"_s);
+    QApplication::sendEvent(city, &letter);
+    settle(Form3);
+    QWidget *popup = city->completer()->popup();
+    const QRect area = Form3->frameGeometry().united(popup->frameGeometry());
+    const bool saved = shootArea(area.adjusted(-4, -4, 4, 4), path);
+    popup->hide();
+    Form3->close();
     settle(Form1);
     return saved;
 }
@@ -194,6 +216,7 @@ int main(int argc, char *argv[])
     all &= shootNationalityList(output.filePath(u"nationality-list.png"_s));
     all &= shoot(Form5, [] { Form1->N12Click(); }, output.filePath(u"about-window.png"_s));
     all &= shoot(Form3, [] { Form1->ToolButton2Click(); }, output.filePath(u"record-editor.png"_s));
+    all &= shootCompletion(output.filePath(u"completion.png"_s));
     all &= shoot(Form2, [] { Form1->N5Click(); }, output.filePath(u"reference-list-editor.png"_s));
     all &= shootMenu(ui(Form1).N1, output.filePath(u"file-menu.png"_s));
     all &= savePrintedList(QDir(arguments[1]).filePath(u"list.pdf"_s));

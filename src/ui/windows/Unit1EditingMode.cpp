@@ -17,11 +17,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Each text once, as a person reads a list: alphabetical, letter case aside.
+// Texts that differ in letter case alone are different values of the
+// catalogue, and both are kept, the capital first; so that repeats of each
+// stand together to be dropped, the case decides between them.
 QStringList alphabetical(QStringList texts)
 {
     texts.removeAll(QString());
-    std::sort(texts.begin(), texts.end(),
-              [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    std::sort(texts.begin(), texts.end(), [](const QString &a, const QString &b) {
+        const int letterCaseAside = QString::compare(a, b, Qt::CaseInsensitive);
+        return letterCaseAside != 0 ? letterCaseAside < 0 : a < b;
+    });
     texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
     return texts;
 }

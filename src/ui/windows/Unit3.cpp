@@ -6,15 +6,14 @@
 #include "core/StatementTexts.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/KeyFilters.h"
+#include "ui/widgets/ListCompletion.h"
 #include "ui/widgets/ShowWindow.h"
 #include "ui/widgets/ToolWindow.h"
 #include "ui/windows/NationalityDropDown.h"
 #include "ui/windows/Unit1.h"
 
 #include <QAbstractButton>
-#include <QCompleter>
 #include <QDir>
-#include <QStringListModel>
 
 using namespace Qt::StringLiterals;
 
@@ -40,13 +39,8 @@ TForm3::TForm3(QWidget *parent)
     closeOnEscape(this);
     // «Тип:» and «Город:» offer the values the catalogue holds, so that one
     // city is not typed three ways.
-    for (QLineEdit *field : {ui->Edit2, ui->Edit4}) {
-        auto *completer = new QCompleter(new QStringListModel(field), field);
-        completer->setCaseSensitivity(Qt::CaseInsensitive);
-        completer->setCompletionMode(QCompleter::PopupCompletion);
-        completer->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
-        field->setCompleter(completer);
-    }
+    completeFromList(ui->Edit2);
+    completeFromList(ui->Edit4);
     // Only a choice of the user's own counts, by mouse, key or wheel; the Edit
     // command's own selection of the record's nationality does not.
     connect(ui->ComboBox1, &QComboBox::activated, this, [this](int item) {
@@ -74,8 +68,8 @@ void TForm3::setCaption(const QString &caption)
 
 void TForm3::offerKnownTypesAndCities()
 {
-    static_cast<QStringListModel *>(ui->Edit2->completer()->model())->setStringList(Form1->typesInTheTree());
-    static_cast<QStringListModel *>(ui->Edit4->completer()->model())->setStringList(Form1->citiesInTheTree());
+    setCompletionList(ui->Edit2, Form1->typesInTheTree());
+    setCompletionList(ui->Edit4, Form1->citiesInTheTree());
 }
 
 void TForm3::open()
