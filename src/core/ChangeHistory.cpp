@@ -38,6 +38,11 @@ HistoryStep stepOfRow(const Statement &row)
     return step;
 }
 
+std::vector<HistoryStep> listOf(const std::optional<HistoryStep> &step)
+{
+    return step ? std::vector<HistoryStep>{*step} : std::vector<HistoryStep>{};
+}
+
 QString journalProblem(const QString &reason)
 {
     return u"Изменение не записано в журнал: %1"_s.arg(reason);
@@ -192,49 +197,40 @@ std::optional<HistoryStep> ChangeHistory::nextRedo()
 
 HistoryMove ChangeHistory::undo()
 {
-    WriteTransaction transaction(m_db);
-    if (!transaction.isOpen())
-        return {false, transaction.errorText(), std::nullopt, std::nullopt};
-    std::vector<HistoryStep> last;
-    if (const std::optional<HistoryStep> step = nextUndo())
-        last.push_back(*step);
-    HistoryMove moved = move(ApplyDirection::Back, last);
-    if (moved.ok && !transaction.commit())
-        return {false, transaction.errorText(), std::nullopt, std::nullopt};
-    return moved;
+    return move(ApplyDirection::Back, [this] { return listOf(nextUndo()); });
 }
 
 HistoryMove ChangeHistory::redo()
 {
-    WriteTransaction transaction(m_db);
-    if (!transaction.isOpen())
-        return {false, transaction.errorText(), std::nullopt, std::nullopt};
-    std::vector<HistoryStep> first;
-    if (const std::optional<HistoryStep> step = nextRedo())
-        first.push_back(*step);
-    HistoryMove moved = move(ApplyDirection::Forward, first);
-    if (moved.ok && !transaction.commit())
-        return {false, transaction.errorText(), std::nullopt, std::nullopt};
-    return moved;
+    return move(ApplyDirection::Forward, [this] { return listOf(nextRedo()); });
 }
 
 HistoryMove ChangeHistory::undoThrough(qint64 stepId)
 {
+    return move(ApplyDirection::Back, [this, stepId] {
+        std::vector<HistoryStep> newest;
+        for (const HistoryStep &step : steps()) {
+            if (step.id >= stepId && !step.undone)
+                newest.push_back(step);
+        }
+        return newest;
+    });
+}
+
+HistoryMove ChangeHistory::move(ApplyDirection direction, const std::function<std::vector<HistoryStep>()> &pick)
+{
+    // The steps are picked inside the transaction: another program may have
+    // added or taken back one since the menu named it.
     WriteTransaction transaction(m_db);
     if (!transaction.isOpen())
         return {false, transaction.errorText(), std::nullopt, std::nullopt};
-    std::vector<HistoryStep> newest;
-    for (const HistoryStep &step : steps()) {
-        if (step.id >= stepId && !step.undone)
-            newest.push_back(step);
-    }
-    HistoryMove moved = move(ApplyDirection::Back, newest);
+    HistoryMove moved = apply(direction, pick());
     if (moved.ok && !transaction.commit())
         return {false, transaction.errorText(), std::nullopt, std::nullopt};
     return moved;
 }
 
-HistoryMove ChangeHistory::move(ApplyDirection direction, const std::vector<HistoryStep> &steps)
+HistoryMove ChangeHistory::apply(ApplyDirection direction, const std::vector<HistoryStep> &steps)
 {
     const bool back = direction == ApplyDirection::Back;
     const QString refused = back ? u"Отмена не выполнена"_s : u"Повтор не выполнен"_s;

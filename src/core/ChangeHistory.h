@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -131,7 +132,8 @@ public:
 private:
     enum class Pick { LastDone, FirstUndone };
     std::optional<HistoryStep> stepAt(Pick pick);
-    HistoryMove move(ApplyDirection direction, const std::vector<HistoryStep> &steps);
+    HistoryMove move(ApplyDirection direction, const std::function<std::vector<HistoryStep>()> &pick);
+    HistoryMove apply(ApplyDirection direction, const std::vector<HistoryStep> &steps);
     bool tableExists();
     QString store(const Changeset &changeset, const StepDescription &description);
     QString trim();
