@@ -31,7 +31,8 @@ namespace {
     std::exit(1);
 }
 
-// A new catalogue with the program's empty org table.
+} // namespace
+
 void openEmptyCatalogue(tarmelon::Database &db, const std::string &file)
 {
     std::filesystem::remove(file);
@@ -41,7 +42,6 @@ void openEmptyCatalogue(tarmelon::Database &db, const std::string &file)
         stop("create org", made.errorText);
 }
 
-// The file as the export writes it: the list's headings, then every row.
 void writeCsvFile(const std::string &file, int records)
 {
     std::string buffer(tarmelon::csv::byteOrderMark);
@@ -57,6 +57,8 @@ void writeCsvFile(const std::string &file, int records)
     });
     std::ofstream(file, std::ios::binary).write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
 }
+
+namespace {
 
 double importSeconds(const std::string &csvFile, const std::string &catalogueFile, int records)
 {

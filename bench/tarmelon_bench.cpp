@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of speed and memory, one line per measurement, for scripts to read.
-//   tarmelon_bench [--data=FOLDER] [--sizes=10000,100000,1000000] [--only=startup,search,tree,refresh,import,export,print]
+//   tarmelon_bench [--data=FOLDER] [--sizes=10000,100000,1000000] [--only=startup,search,tree,refresh,import,export,print,history]
 #include "ExportBench.h"
+#include "HistoryBench.h"
 #include "ImportBench.h"
 #include "PrintBench.h"
 #include "RefreshBench.h"
@@ -65,5 +66,7 @@ int main(int argc, char *argv[])
         runPrintBench(dataFolder, sizes);
     if (wanted("import"))
         runImportBench(dataFolder, sizes);
+    if (wanted("history"))
+        runHistoryBench(dataFolder);
     return 0;
 }

@@ -32,13 +32,17 @@ Database::~Database()
     sqlite3_close_v2(m_db);
 }
 
-Database::Result Database::open(const QString &fileName)
+Database::Result Database::open(const QString &fileName, OpenMode mode)
 {
     // The engine would otherwise hand out a second handle and the first, with
     // its locks, would live until the process ends.
     sqlite3_close_v2(std::exchange(m_db, nullptr));
-    const int code = sqlite3_open_v2(fileName.toUtf8().constData(), &m_db,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (mode == OpenMode::ExistingOnly)
+        flags = SQLITE_OPEN_READWRITE;
+    else if (mode == OpenMode::ReadOnly)
+        flags = SQLITE_OPEN_READONLY;
+    const int code = sqlite3_open_v2(fileName.toUtf8().constData(), &m_db, flags, nullptr);
     if (code == SQLITE_OK) {
         sqlite3_set_authorizer(m_db, &Database::noticeSchemaStatements, this);
         return {};
@@ -179,6 +183,38 @@ qint64 Database::totalChanges() const
 qint64 Database::lastInsertedKey() const
 {
     return m_db != nullptr ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+std::optional<qint64> Database::dataVersion()
+{
+    // The pragma, not the file control of that name: the latter moves with
+    // this connection's own commits too, which would look like another's.
+    Statement version(*this, "PRAGMA data_version;");
+    if (version.step() != SQLITE_ROW)
+        return std::nullopt;
+    return version.columnInt64(0);
+}
+
+void Database::setBusyTimeout(std::chrono::milliseconds wait)
+{
+    sqlite3_busy_timeout(m_db, static_cast<int>(wait.count()));
+}
+
+bool Database::isReadOnly() const
+{
+    // -1 (no such database) for a connection that never opened: nothing can be written there either.
+    return m_db == nullptr || sqlite3_db_readonly(m_db, "main") != 0;
+}
+
+QString Database::errorText() const
+{
+    return QString::fromUtf8(sqlite3_errmsg(m_db));
+}
+
+QString Database::fileName() const
+{
+    const char *name = m_db != nullptr ? sqlite3_db_filename(m_db, "main") : nullptr;
+    return name != nullptr ? QString::fromUtf8(name) : QString();
 }
 
 } // namespace tarmelon

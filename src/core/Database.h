@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <exception>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -39,11 +41,17 @@ public:
     Database(Database &&) = delete;
     Database &operator=(Database &&) = delete;
 
-    // Opens or creates the file for reading and writing. A failed open still
-    // leaves a connection behind, one that the engine refuses to run anything on.
-    // An open on an object that holds a connection, failed or not, first closes
-    // that one: its locks go and an open transaction is rolled back.
-    Result open(const QString &fileName);
+    // What an open may do with the file. The start makes the catalogue when it
+    // is missing; a catalogue a person picked is never made where it is not;
+    // a file only looked at, or only copied from, is never written.
+    enum class OpenMode { CreateIfMissing, ExistingOnly, ReadOnly };
+
+    // Opens the file, by default for reading and writing, making it when it is
+    // missing. A failed open still leaves a connection behind, one that the
+    // engine refuses to run anything on. An open on an object that holds a
+    // connection, failed or not, first closes that one: its locks go and an
+    // open transaction is rolled back.
+    Result open(const QString &fileName, OpenMode mode = OpenMode::CreateIfMissing);
 
     // Runs every statement of the text in order and stops at the first failure,
     // exactly as the engine's own exec does (the text ends at its first NUL;
@@ -100,6 +108,23 @@ public:
     }
 
     sqlite3 *handle() const { return m_db; }
+
+    // A number that moves when another connection, of this program or of
+    // another, has committed a change to the file since this one last read
+    // it; the connection's own changes leave it. Nothing when the connection
+    // cannot tell (it never opened, or the file cannot be read now).
+    std::optional<qint64> dataVersion();
+    // How long a statement waits for another connection's lock before it
+    // fails with "database is locked"; zero, the engine's own default, waits
+    // not at all.
+    void setBusyTimeout(std::chrono::milliseconds wait);
+    // Whether the engine has the file open for reading only: so opened, or
+    // write protected, which the engine then takes quietly.
+    bool isReadOnly() const;
+    // The file's absolute name as the engine has it; empty without one.
+    QString fileName() const;
+    // The engine's text of the connection's last failure.
+    QString errorText() const;
 
     // The rows the connection's statements have inserted, changed or deleted
     // since it opened: a statement that changed nothing leaves it as it was.

@@ -82,6 +82,13 @@ int Statement::bindNull(int parameter)
     return sqlite3_bind_null(m_statement, parameter);
 }
 
+int Statement::bindBlob(int parameter, std::string_view bytes)
+{
+    // A null pointer would bind NULL, which an empty view may carry.
+    const char *data = bytes.data() != nullptr ? bytes.data() : "";
+    return sqlite3_bind_blob64(m_statement, parameter, data, bytes.size(), SQLITE_STATIC);
+}
+
 int Statement::bindInt64(int parameter, long long value)
 {
     return sqlite3_bind_int64(m_statement, parameter, value);
@@ -115,6 +122,16 @@ bool Statement::wasRecompiled() const
 long long Statement::columnInt64(int column) const
 {
     return sqlite3_column_int64(m_statement, column);
+}
+
+std::string_view Statement::columnBlob(int column) const
+{
+    // The bytes first, then their length, as for text.
+    const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
+    const int length = sqlite3_column_bytes(m_statement, column);
+    if (bytes == nullptr)
+        return {};
+    return {bytes, static_cast<std::size_t>(length)};
 }
 
 } // namespace tarmelon

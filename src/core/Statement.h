@@ -56,6 +56,10 @@ public:
     // never NULL.
     int bindText(int parameter, std::string_view text);
     int bindNull(int parameter);
+    // The bytes are not copied, as a changeset may be large: they must stay
+    // as they are until the statement is stepped and reset, or goes. Empty
+    // bytes bind an empty blob, never NULL.
+    int bindBlob(int parameter, std::string_view bytes);
     int bindInt64(int parameter, long long value);
 
     int columnCount() const;
@@ -69,6 +73,8 @@ public:
     // the column as another type.
     std::string_view columnText(int column) const;
     long long columnInt64(int column) const;
+    // A blob's bytes, as long as columnText's; NULL reads as empty.
+    std::string_view columnBlob(int column) const;
 
     // Whether the engine compiled the statement again while it ran, as it does
     // when another program changed the catalogue's schema meanwhile.
