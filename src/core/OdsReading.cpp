@@ -2,6 +2,7 @@
 #include "core/OdsReading.h"
 
 #include "core/CellDisplay.h"
+#include "core/OdsStyles.h"
 #include "core/WorkbookParts.h"
 #include "core/XmlEvents.h"
 #include "core/ZipParts.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -19,11 +19,6 @@ namespace tarmelon::workbook {
 
 namespace {
 
-constexpr std::string_view officeSpace = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
-constexpr std::string_view tableSpace = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
-constexpr std::string_view textSpace = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
-constexpr std::string_view styleSpace = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
-constexpr std::string_view numberSpace = "urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0";
 constexpr std::string_view drawSpace = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
 constexpr std::string_view calcExtensionSpace = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
 
@@ -71,148 +66,10 @@ bool parseDuration(std::string_view text, DateTime &time)
     return total >= 0;
 }
 
-struct CellStyle
-{
-    std::string parent;
-    std::string dataStyle;
-};
-
-// The styles both styles.xml and content.xml define, as far as they change
-// what a cell shows: data styles and the cell styles that name them, and
-// which sheets are hidden.
-struct Styles
-{
-    std::map<std::string, NumberFormat, std::less<>> dataStyles;
-    std::map<std::string, CellStyle, std::less<>> cellStyles;
-    std::map<std::string, bool, std::less<>> hiddenTables;
-
-    // The data style a cell style shows numbers in, through its parents.
-    std::optional<NumberFormat> formatOf(std::string_view cellStyle) const
-    {
-        for (int depth = 0; depth < 16 && !cellStyle.empty(); ++depth) {
-            const auto style = cellStyles.find(cellStyle);
-            if (style == cellStyles.end())
-                return std::nullopt;
-            if (!style->second.dataStyle.empty()) {
-                const auto format = dataStyles.find(style->second.dataStyle);
-                return format == dataStyles.end() ? std::nullopt : std::optional(format->second);
-            }
-            cellStyle = style->second.parent;
-        }
-        return std::nullopt;
-    }
-};
-
-// Reads the styles wherever they stand (office:styles, office:automatic-styles).
-class StylesReading
-{
-public:
-    explicit StylesReading(Styles &styles)
-        : m_styles(styles)
-    {
-    }
-
-    void start(const XmlName &name, const XmlAttributes &attributes)
-    {
-        if (name.space == numberSpace) {
-            startDataStyleElement(name, attributes);
-        } else if (name.is(styleSpace, "style")) {
-            const auto styleName = attributes.value(styleSpace, "name");
-            const auto family = attributes.value(styleSpace, "family");
-            m_tableStyle.clear();
-            if (!styleName || !family)
-                return;
-            if (*family == "table-cell") {
-                CellStyle &style = m_styles.cellStyles[std::string(*styleName)];
-                style.parent = std::string(attributes.value(styleSpace, "parent-style-name").value_or(""));
-                style.dataStyle = std::string(attributes.value(styleSpace, "data-style-name").value_or(""));
-            } else if (*family == "table") {
-                m_tableStyle = std::string(*styleName);
-            }
-        } else if (name.is(styleSpace, "table-properties") && !m_tableStyle.empty()) {
-            m_styles.hiddenTables[m_tableStyle] = attributes.value(tableSpace, "display") == "false";
-        }
-    }
-
-    void end(const XmlName &name)
-    {
-        if (name.space == numberSpace && name.local.ends_with("-style") && m_inDataStyle) {
-            m_styles.dataStyles[m_dataStyleName] = m_dataStyle;
-            m_inDataStyle = false;
-        }
-    }
-
-private:
-    void startDataStyleElement(const XmlName &name, const XmlAttributes &attributes)
-    {
-        if (name.local.ends_with("-style")) {
-            m_inDataStyle = true;
-            m_dataStyleName = std::string(attributes.value(styleSpace, "name").value_or(""));
-            m_dataStyle = {};
-            if (name.local == "percentage-style")
-                m_dataStyle.kind = NumberFormat::Kind::Percent;
-            else if (name.local == "date-style")
-                m_dataStyle.kind = NumberFormat::Kind::Date;
-            else if (name.local == "time-style")
-                m_dataStyle.kind = NumberFormat::Kind::Time;
-            return;
-        }
-        if (!m_inDataStyle)
-            return;
-        if (name.local == "number") {
-            if (const auto decimals = attributes.value(numberSpace, "decimal-places")) {
-                int places = 0;
-                std::from_chars(decimals->data(), decimals->data() + decimals->size(), places);
-                m_dataStyle.decimals = places;
-                if (m_dataStyle.kind == NumberFormat::Kind::General)
-                    m_dataStyle.kind = NumberFormat::Kind::Fixed;
-            }
-            if (const auto digits = attributes.value(numberSpace, "min-integer-digits")) {
-                int minimum = 1;
-                std::from_chars(digits->data(), digits->data() + digits->size(), minimum);
-                m_dataStyle.minIntegerDigits = minimum;
-                if (m_dataStyle.kind == NumberFormat::Kind::General && minimum > 1) {
-                    m_dataStyle.kind = NumberFormat::Kind::Fixed;
-                    m_dataStyle.decimals = 0;
-                }
-            }
-            m_dataStyle.grouping = attributes.value(numberSpace, "grouping") == "true";
-        } else if (name.local == "hours" || name.local == "minutes") {
-            if (m_dataStyle.kind == NumberFormat::Kind::Date)
-                m_dataStyle.kind = NumberFormat::Kind::DateTime;
-        } else if (name.local == "seconds") {
-            m_dataStyle.seconds = true;
-            if (m_dataStyle.kind == NumberFormat::Kind::Date)
-                m_dataStyle.kind = NumberFormat::Kind::DateTime;
-        }
-    }
-
-    Styles &m_styles;
-    bool m_inDataStyle = false;
-    std::string m_dataStyleName;
-    NumberFormat m_dataStyle;
-    std::string m_tableStyle;
-};
-
-class StylesHandler : public XmlHandler
-{
-public:
-    explicit StylesHandler(Styles &styles)
-        : m_reading(styles)
-    {
-    }
-    void startElement(const XmlName &name, const XmlAttributes &attributes) override { m_reading.start(name, attributes); }
-    void endElement(const XmlName &name) override { m_reading.end(name); }
-    void text(std::string_view) override {}
-
-private:
-    StylesReading m_reading;
-};
-
 class ContentHandler : public XmlHandler
 {
 public:
-    explicit ContentHandler(Styles &styles)
+    explicit ContentHandler(OdsStyles &styles)
         : m_styles(styles)
         , m_stylesReading(styles)
     {
@@ -227,7 +84,7 @@ public:
             startInCell(name, attributes);
             return;
         }
-        if (name.space == tableSpace) {
+        if (name.space == odfTableSpace) {
             if (name.local == "table-cell" || name.local == "covered-table-cell")
                 startCell(name.local == "covered-table-cell", attributes);
             else if (name.local == "table-row")
@@ -245,13 +102,13 @@ public:
     void endElement(const XmlName &name) override
     {
         if (m_inCell) {
-            if (name.space == tableSpace && (name.local == "table-cell" || name.local == "covered-table-cell"))
+            if (name.space == odfTableSpace && (name.local == "table-cell" || name.local == "covered-table-cell"))
                 endCell();
             else
                 endInCell(name);
             return;
         }
-        if (name.space == tableSpace) {
+        if (name.space == odfTableSpace) {
             if (name.local == "table-row")
                 endRow();
             else if (name.local == "table")
@@ -286,9 +143,9 @@ private:
     void startTable(const XmlAttributes &attributes)
     {
         m_inTable = true;
-        const auto name = attributes.value(tableSpace, "name").value_or("");
+        const auto name = attributes.value(odfTableSpace, "name").value_or("");
         m_tableName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-        const auto style = attributes.value(tableSpace, "style-name");
+        const auto style = attributes.value(odfTableSpace, "style-name");
         const auto hidden = style ? m_styles.hiddenTables.find(*style) : m_styles.hiddenTables.end();
         m_tableHidden = hidden != m_styles.hiddenTables.end() && hidden->second;
         m_row = 0;
@@ -307,9 +164,9 @@ private:
 
     void addColumns(const XmlAttributes &attributes)
     {
-        const std::int64_t count = std::min(countOf(attributes.value(tableSpace, "number-columns-repeated")),
+        const std::int64_t count = std::min(countOf(attributes.value(odfTableSpace, "number-columns-repeated")),
                                             SheetBuilder::maxColumns);
-        const auto style = attributes.value(tableSpace, "default-cell-style-name");
+        const auto style = attributes.value(odfTableSpace, "default-cell-style-name");
         if (style && m_columnCount < SheetBuilder::maxColumns)
             m_columnStyles.push_back({m_columnCount, m_columnCount + count, std::string(*style)});
         m_columnCount += count;
@@ -317,8 +174,8 @@ private:
 
     void startRow(const XmlAttributes &attributes)
     {
-        m_rowRepeat = countOf(attributes.value(tableSpace, "number-rows-repeated"));
-        m_rowStyle = std::string(attributes.value(tableSpace, "default-cell-style-name").value_or(""));
+        m_rowRepeat = countOf(attributes.value(odfTableSpace, "number-rows-repeated"));
+        m_rowStyle = std::string(attributes.value(odfTableSpace, "default-cell-style-name").value_or(""));
         m_column = 0;
         m_rowCells.clear();
     }
@@ -339,30 +196,30 @@ private:
     {
         m_inCell = true;
         m_covered = covered;
-        m_cellRepeat = countOf(attributes.value(tableSpace, "number-columns-repeated"));
+        m_cellRepeat = countOf(attributes.value(odfTableSpace, "number-columns-repeated"));
         m_cellStart = m_builder.bytes().size();
         m_paragraphs = 0;
         m_paragraphDepth = 0;
         m_ignoredDepth = 0;
-        m_valueType = std::string(attributes.value(officeSpace, "value-type").value_or(""));
+        m_valueType = std::string(attributes.value(odfOfficeSpace, "value-type").value_or(""));
         if (attributes.value(calcExtensionSpace, "value-type") == "error")
             m_valueType = "error";
-        m_value = std::string(attributes.value(officeSpace, "value").value_or(""));
-        m_dateValue = std::string(attributes.value(officeSpace, "date-value").value_or(""));
-        m_timeValue = std::string(attributes.value(officeSpace, "time-value").value_or(""));
-        m_booleanValue = std::string(attributes.value(officeSpace, "boolean-value").value_or(""));
-        const auto stringValue = attributes.value(officeSpace, "string-value");
+        m_value = std::string(attributes.value(odfOfficeSpace, "value").value_or(""));
+        m_dateValue = std::string(attributes.value(odfOfficeSpace, "date-value").value_or(""));
+        m_timeValue = std::string(attributes.value(odfOfficeSpace, "time-value").value_or(""));
+        m_booleanValue = std::string(attributes.value(odfOfficeSpace, "boolean-value").value_or(""));
+        const auto stringValue = attributes.value(odfOfficeSpace, "string-value");
         m_stringValue = stringValue ? std::optional(std::string(*stringValue)) : std::nullopt;
-        m_cellStyle = std::string(attributes.value(tableSpace, "style-name").value_or(""));
+        m_cellStyle = std::string(attributes.value(odfTableSpace, "style-name").value_or(""));
     }
 
     void startInCell(const XmlName &name, const XmlAttributes &attributes)
     {
-        if (m_ignoredDepth > 0 || name.is(officeSpace, "annotation") || name.space == drawSpace) {
+        if (m_ignoredDepth > 0 || name.is(odfOfficeSpace, "annotation") || name.space == drawSpace) {
             ++m_ignoredDepth; // a comment, a picture or a text box, not the cell's text
             return;
         }
-        if (name.space != textSpace)
+        if (name.space != odfTextSpace)
             return;
         if (name.local == "p" || name.local == "h") {
             if (m_paragraphDepth == 0 && m_paragraphs++ > 0)
@@ -370,7 +227,7 @@ private:
             ++m_paragraphDepth;
         } else if (m_paragraphDepth > 0) {
             if (name.local == "s") {
-                const std::int64_t spaces = std::min(countOf(attributes.value(textSpace, "c")), mostSpaces);
+                const std::int64_t spaces = std::min(countOf(attributes.value(odfTextSpace, "c")), mostSpaces);
                 m_builder.bytes().append(static_cast<std::size_t>(spaces), ' ');
             } else if (name.local == "tab") {
                 m_builder.bytes() += '\t';
@@ -386,7 +243,7 @@ private:
             --m_ignoredDepth;
             return;
         }
-        if (name.space == textSpace && (name.local == "p" || name.local == "h"))
+        if (name.space == odfTextSpace && (name.local == "p" || name.local == "h"))
             --m_paragraphDepth;
     }
 
@@ -461,8 +318,8 @@ private:
         m_column = std::min(m_column + repeat, SheetBuilder::maxColumns);
     }
 
-    Styles &m_styles;
-    StylesReading m_stylesReading;
+    const OdsStyles &m_styles;
+    OdsStylesReading m_stylesReading;
     SheetBuilder m_builder;
 
     bool m_inTable = false;
@@ -517,12 +374,9 @@ SheetsRead readOds(ZipParts &parts)
         result.problem = Problem::PasswordProtected;
         return result;
     }
-    Styles styles;
-    if (parts.contains("styles.xml")) {
-        StylesHandler handler(styles);
-        if ((result.problem = parseXmlPart(parts, "styles.xml", handler)) != Problem::None)
-            return result;
-    }
+    OdsStyles styles;
+    if ((result.problem = readOdsStylesPart(parts, styles)) != Problem::None)
+        return result;
     ContentHandler content(styles);
     if ((result.problem = parseXmlPart(parts, "content.xml", content)) != Problem::None)
         return result;

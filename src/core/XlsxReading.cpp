@@ -3,6 +3,7 @@
 
 #include "core/CellDisplay.h"
 #include "core/WorkbookParts.h"
+#include "core/XlsxPackage.h"
 #include "core/XmlEvents.h"
 #include "core/ZipParts.h"
 
@@ -22,7 +23,6 @@ constexpr std::string_view mainSpace = "http://schemas.openxmlformats.org/spread
 constexpr std::string_view strictMainSpace = "http://purl.oclc.org/ooxml/spreadsheetml/main";
 constexpr std::string_view relationshipSpace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr std::string_view strictRelationshipSpace = "http://purl.oclc.org/ooxml/officeDocument/relationships";
-constexpr std::string_view packageRelationshipSpace = "http://schemas.openxmlformats.org/package/2006/relationships";
 
 bool isMain(const XmlName &name, std::string_view local)
 {
@@ -35,94 +35,6 @@ std::optional<std::string_view> relationshipId(const XmlAttributes &attributes)
         return id;
     return attributes.value(strictRelationshipSpace, "id");
 }
-
-// A relationship's type names what the target is by its last segment.
-bool typeIs(std::string_view type, std::string_view kind)
-{
-    return type.size() > kind.size() && type.ends_with(kind) && type[type.size() - kind.size() - 1] == '/';
-}
-
-// The folder of a part, with its slash: "xl/" for "xl/workbook.xml".
-std::string folderOf(std::string_view part)
-{
-    const std::size_t slash = part.rfind('/');
-    return slash == std::string_view::npos ? std::string() : std::string(part.substr(0, slash + 1));
-}
-
-// A relationship's target as a part name: relative to the source's folder, or
-// from the archive's root when it starts with "/" (as openpyxl writes them).
-std::string resolveTarget(std::string_view sourceFolder, std::string_view target)
-{
-    const std::string joined = target.starts_with('/') ? std::string(target.substr(1))
-                                                       : std::string(sourceFolder) + std::string(target);
-    std::vector<std::string_view> segments;
-    std::string_view rest(joined);
-    while (!rest.empty()) {
-        const std::size_t slash = std::min(rest.find('/'), rest.size());
-        const std::string_view segment = rest.substr(0, slash);
-        rest.remove_prefix(std::min(slash + 1, rest.size()));
-        if (segment == "..") {
-            if (!segments.empty())
-                segments.pop_back();
-        } else if (!segment.empty() && segment != ".") {
-            segments.push_back(segment);
-        }
-    }
-    std::string path;
-    for (const std::string_view segment : segments) {
-        if (!path.empty())
-            path += '/';
-        path += segment;
-    }
-    return path;
-}
-
-std::string relationshipsPartOf(std::string_view part)
-{
-    const std::string folder = folderOf(part);
-    return folder + "_rels/" + std::string(part.substr(folder.size())) + ".rels";
-}
-
-struct Relationship
-{
-    std::string type;
-    std::string target; // a part name
-};
-
-class RelationshipsHandler : public XmlHandler
-{
-public:
-    explicit RelationshipsHandler(std::string sourceFolder)
-        : m_folder(std::move(sourceFolder))
-    {
-    }
-    std::map<std::string, Relationship, std::less<>> relationships;
-
-    void startElement(const XmlName &name, const XmlAttributes &attributes) override
-    {
-        if (!name.is(packageRelationshipSpace, "Relationship") || attributes.value({}, "TargetMode") == "External")
-            return;
-        const auto id = attributes.value({}, "Id");
-        const auto type = attributes.value({}, "Type");
-        const auto target = attributes.value({}, "Target");
-        if (id && type && target)
-            relationships[std::string(*id)] = {std::string(*type), resolveTarget(m_folder, *target)};
-    }
-    void endElement(const XmlName &) override {}
-    void text(std::string_view) override {}
-
-    const Relationship *ofType(std::string_view kind) const
-    {
-        for (const auto &[id, relationship] : relationships) {
-            if (typeIs(relationship.type, kind))
-                return &relationship;
-        }
-        return nullptr;
-    }
-
-private:
-    std::string m_folder;
-};
 
 struct SheetEntry
 {
@@ -503,12 +415,12 @@ bool parseCellReference(std::string_view reference, std::int64_t &row, std::int6
 SheetsRead readXlsx(ZipParts &parts)
 {
     SheetsRead result;
-    RelationshipsHandler package({});
+    Relationships package;
     if (!parts.contains("_rels/.rels")) {
         result.problem = Problem::NotAWorkbook;
         return result;
     }
-    if ((result.problem = parseXmlPart(parts, "_rels/.rels", package)) != Problem::None)
+    if ((result.problem = package.read(parts, {})) != Problem::None)
         return result;
     const Relationship *document = package.ofType("officeDocument");
     if (!document || !parts.contains(document->target)) {
@@ -523,10 +435,8 @@ SheetsRead readXlsx(ZipParts &parts)
         return result;
     }
 
-    RelationshipsHandler relationships(folderOf(document->target));
-    const std::string relationshipsPart = relationshipsPartOf(document->target);
-    if (parts.contains(relationshipsPart)
-        && (result.problem = parseXmlPart(parts, relationshipsPart, relationships)) != Problem::None)
+    Relationships relationships;
+    if ((result.problem = relationships.read(parts, document->target)) != Problem::None)
         return result;
     SharedStringsHandler strings;
     if ((result.problem = parseOptionalPart(parts, relationships.ofType("sharedStrings"), strings)) != Problem::None)
@@ -537,12 +447,11 @@ SheetsRead readXlsx(ZipParts &parts)
     styles.finish();
 
     for (const SheetEntry &entry : workbook.sheets) {
-        const auto relationship = relationships.relationships.find(entry.relationshipId);
-        if (!entry.visible || relationship == relationships.relationships.end()
-            || !typeIs(relationship->second.type, "worksheet"))
+        const Relationship *relationship = relationships.find(entry.relationshipId);
+        if (!entry.visible || !relationship || !isOfType(*relationship, "worksheet"))
             continue; // hidden, or a sheet of charts or a macro sheet
         WorksheetHandler sheet(strings, styles.formats, workbook.dayZeroIs1904);
-        if ((result.problem = parseXmlPart(parts, relationship->second.target, sheet)) != Problem::None)
+        if ((result.problem = parseXmlPart(parts, relationship->target, sheet)) != Problem::None)
             return result;
         if (sheet.builder.tooLarge()) {
             result.problem = Problem::TooLarge;
