@@ -69,9 +69,11 @@ bool parseDuration(std::string_view text, DateTime &time)
 class ContentHandler : public XmlHandler
 {
 public:
-    explicit ContentHandler(OdsStyles &styles)
+    // xmlBytes: the size of content.xml, for the first sheet to make room.
+    ContentHandler(OdsStyles &styles, std::uint64_t xmlBytes)
         : m_styles(styles)
         , m_stylesReading(styles)
+        , m_xmlBytes(xmlBytes)
     {
     }
 
@@ -143,6 +145,8 @@ private:
     void startTable(const XmlAttributes &attributes)
     {
         m_inTable = true;
+        if (sheets.empty())
+            m_builder.reserveFor(m_xmlBytes);
         const auto name = attributes.value(odfTableSpace, "name").value_or("");
         m_tableName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
         const auto style = attributes.value(odfTableSpace, "style-name");
@@ -320,6 +324,7 @@ private:
 
     const OdsStyles &m_styles;
     OdsStylesReading m_stylesReading;
+    const std::uint64_t m_xmlBytes;
     SheetBuilder m_builder;
 
     bool m_inTable = false;
@@ -377,7 +382,7 @@ SheetsRead readOds(ZipParts &parts)
     OdsStyles styles;
     if ((result.problem = readOdsStylesPart(parts, styles)) != Problem::None)
         return result;
-    ContentHandler content(styles);
+    ContentHandler content(styles, parts.unpackedSize("content.xml"));
     if ((result.problem = parseXmlPart(parts, "content.xml", content)) != Problem::None)
         return result;
     if (content.tooLarge) {

@@ -76,6 +76,16 @@ SheetBuilder::Text SheetBuilder::take(std::size_t start) const
     return {start, static_cast<std::uint32_t>(std::min<std::size_t>(end - start, UINT32_MAX))};
 }
 
+void SheetBuilder::reserveFor(std::uint64_t xmlBytes)
+{
+    // A cell's text takes about half its XML, a cell some 30 bytes of it or
+    // more; room never touched costs no memory. What the file claims is
+    // bounded, as it may claim anything.
+    const std::uint64_t bytes = std::min<std::uint64_t>(xmlBytes / 2, maxTextBytes / 8);
+    m_cells->bytes.reserve(static_cast<std::size_t>(bytes));
+    m_cells->cells.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(xmlBytes / 32, maxCells / 8)));
+}
+
 void SheetBuilder::add(std::int64_t row, std::int64_t column, Text text)
 {
     if (text.length == 0 || row < 0 || row >= maxRows || column < 0 || column >= maxColumns || m_tooLarge)

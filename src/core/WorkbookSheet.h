@@ -90,6 +90,10 @@ public:
     std::string &bytes();
     Text take(std::size_t start) const;
 
+    // Makes room at once for a sheet of about this many bytes of XML, so that
+    // a large sheet's text is not copied over and over as it grows.
+    void reserveFor(std::uint64_t xmlBytes);
+
     // Adds a cell; empty text adds nothing, nor does a cell outside a
     // spreadsheet's rows and columns. One text may stand in many cells.
     void add(std::int64_t row, std::int64_t column, Text text);

@@ -451,6 +451,7 @@ SheetsRead readXlsx(ZipParts &parts)
         if (!entry.visible || !relationship || !isOfType(*relationship, "worksheet"))
             continue; // hidden, or a sheet of charts or a macro sheet
         WorksheetHandler sheet(strings, styles.formats, workbook.dayZeroIs1904);
+        sheet.builder.reserveFor(parts.unpackedSize(relationship->target));
         if ((result.problem = parseXmlPart(parts, relationship->target, sheet)) != Problem::None)
             return result;
         if (sheet.builder.tooLarge()) {

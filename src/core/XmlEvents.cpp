@@ -5,29 +5,96 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace tarmelon::workbook {
 
 namespace {
 
-// Between a name's namespace and its local name in what expat hands over; no
-// namespace name holds it.
-constexpr char namespaceSeparator = '\x01';
+constexpr std::string_view xmlSpace = "http://www.w3.org/XML/1998/namespace";
 
-XmlName splitName(const char *name)
+struct QualifiedName
 {
-    const char *separator = std::strchr(name, namespaceSeparator);
-    if (!separator)
-        return {{}, name};
-    return {std::string_view(name, static_cast<std::size_t>(separator - name)), separator + 1};
+    std::string_view prefix; // empty when there is none
+    std::string_view local;
+};
+
+QualifiedName splitQualified(const char *name)
+{
+    const std::string_view whole(name);
+    const std::size_t colon = whole.find(':');
+    if (colon == std::string_view::npos)
+        return {{}, whole};
+    return {whole.substr(0, colon), whole.substr(colon + 1)};
+}
+
+// "xmlns" or "xmlns:p": the prefix it declares ("" for the default), or none.
+std::optional<std::string_view> declaredPrefix(const char *attribute)
+{
+    if (std::strncmp(attribute, "xmlns", 5) != 0)
+        return std::nullopt;
+    if (attribute[5] == '\0')
+        return std::string_view();
+    if (attribute[5] == ':')
+        return std::string_view(attribute + 6);
+    return std::nullopt;
 }
 
 } // namespace
 
+// The namespace declarations in scope. Expat can resolve names itself, but
+// then copies each one into a string of namespace and local name; workbooks'
+// parts are mostly names, so resolving their few prefixes here saves about a
+// quarter of the reading.
+class XmlNamespaces
+{
+public:
+    std::string_view resolve(std::string_view prefix) const
+    {
+        if (prefix == "xml")
+            return xmlSpace;
+        for (auto declaration = m_declarations.rbegin(); declaration != m_declarations.rend(); ++declaration) {
+            if (declaration->prefix == prefix)
+                return declaration->space;
+        }
+        return {};
+    }
+
+    void enter(const char **attributes)
+    {
+        ++m_depth;
+        for (const char **pair = attributes; *pair; pair += 2) {
+            if (const auto prefix = declaredPrefix(pair[0]))
+                m_declarations.push_back({std::string(*prefix), std::string(pair[1]), m_depth});
+        }
+    }
+
+    void leave()
+    {
+        while (!m_declarations.empty() && m_declarations.back().depth == m_depth)
+            m_declarations.pop_back();
+        --m_depth;
+    }
+
+private:
+    struct Declaration
+    {
+        std::string prefix;
+        std::string space;
+        int depth;
+    };
+    std::vector<Declaration> m_declarations;
+    int m_depth = 0;
+};
+
 std::optional<std::string_view> XmlAttributes::value(std::string_view space, std::string_view local) const
 {
     for (const char **pair = m_pairs; *pair; pair += 2) {
-        if (splitName(pair[0]).is(space, local))
+        const QualifiedName name = splitQualified(pair[0]);
+        if (name.local != local)
+            continue;
+        if (name.prefix.empty() ? space.empty() : name.prefix != "xmlns" && m_namespaces.resolve(name.prefix) == space)
             return std::string_view(pair[1]);
     }
     return std::nullopt;
@@ -36,6 +103,15 @@ std::optional<std::string_view> XmlAttributes::value(std::string_view space, std
 struct XmlEvents::Parser
 {
     XML_Parser parser = nullptr;
+    XmlHandler *handler = nullptr;
+    XmlNamespaces namespaces;
+
+    XmlName nameOf(const char *qualified) const
+    {
+        const QualifiedName name = splitQualified(qualified);
+        return {namespaces.resolve(name.prefix), name.local};
+    }
+
     ~Parser()
     {
         if (parser)
@@ -46,19 +122,26 @@ struct XmlEvents::Parser
 XmlEvents::XmlEvents(XmlHandler &handler)
     : m_parser(std::make_unique<Parser>())
 {
-    XML_Parser parser = XML_ParserCreateNS("UTF-8", namespaceSeparator);
+    XML_Parser parser = XML_ParserCreate("UTF-8");
     m_parser->parser = parser;
+    m_parser->handler = &handler;
     if (!parser)
         return;
-    XML_SetUserData(parser, &handler);
+    XML_SetUserData(parser, m_parser.get());
     XML_SetElementHandler(
         parser,
         [](void *user, const XML_Char *name, const XML_Char **attributes) {
-            static_cast<XmlHandler *>(user)->startElement(splitName(name), XmlAttributes(attributes));
+            auto *self = static_cast<Parser *>(user);
+            self->namespaces.enter(attributes);
+            self->handler->startElement(self->nameOf(name), XmlAttributes(attributes, self->namespaces));
         },
-        [](void *user, const XML_Char *name) { static_cast<XmlHandler *>(user)->endElement(splitName(name)); });
+        [](void *user, const XML_Char *name) {
+            auto *self = static_cast<Parser *>(user);
+            self->handler->endElement(self->nameOf(name));
+            self->namespaces.leave();
+        });
     XML_SetCharacterDataHandler(parser, [](void *user, const XML_Char *text, int length) {
-        static_cast<XmlHandler *>(user)->text(std::string_view(text, static_cast<std::size_t>(length)));
+        static_cast<Parser *>(user)->handler->text(std::string_view(text, static_cast<std::size_t>(length)));
     });
 }
 

@@ -20,19 +20,25 @@ struct XmlName
     }
 };
 
+class XmlNamespaces;
+
 // An element's attributes as the parser hands them over; valid only during
 // the call that receives them.
 class XmlAttributes
 {
 public:
-    explicit XmlAttributes(const char **pairs)
+    XmlAttributes(const char **pairs, const XmlNamespaces &namespaces)
         : m_pairs(pairs)
+        , m_namespaces(namespaces)
     {
     }
+    // An attribute without a prefix has no namespace (the default namespace
+    // is for elements only).
     std::optional<std::string_view> value(std::string_view space, std::string_view local) const;
 
 private:
     const char **m_pairs;
+    const XmlNamespaces &m_namespaces;
 };
 
 // What a reader of an XML document is told, in the document's order. Text may

@@ -74,6 +74,16 @@ bool ZipParts::contains(std::string_view name) const
     return isOpen() && zip_name_locate(m_archive->zip, std::string(name).c_str(), ZIP_FL_NOCASE) >= 0;
 }
 
+std::uint64_t ZipParts::unpackedSize(std::string_view name) const
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (!isOpen() || zip_stat(m_archive->zip, std::string(name).c_str(), ZIP_FL_NOCASE, &stat) != 0
+        || !(stat.valid & ZIP_STAT_SIZE))
+        return 0;
+    return stat.size;
+}
+
 ZipParts::Result ZipParts::read(std::string_view name, const std::function<bool(std::string_view bytes)> &reader)
 {
     if (!isOpen())

@@ -38,6 +38,9 @@ public:
     // Whether the archive's directory could be read.
     bool isOpen() const;
     bool contains(std::string_view name) const;
+    // The size the part says it unpacks to, 0 when unknown; a hint only, as
+    // a damaged or hostile archive may say anything.
+    std::uint64_t unpackedSize(std::string_view name) const;
 
     // Hands the part's bytes to the reader as they are unpacked, some tens of
     // kilobytes at a time; the reader returns false to stop. Names compare
