@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of speed and memory, one line per measurement, for scripts to read.
-//   tarmelon_bench [--data=FOLDER] [--sizes=10000,100000,1000000] [--only=startup,search,tree,refresh,import,export,print]
+//   tarmelon_bench [--data=FOLDER] [--sizes=10000,100000,1000000] [--only=startup,search,tree,refresh,import,workbook,export,print]
 #include "ExportBench.h"
 #include "ImportBench.h"
 #include "PrintBench.h"
@@ -8,6 +8,7 @@
 #include "SearchBench.h"
 #include "StartupBench.h"
 #include "TreeBench.h"
+#include "WorkbookBench.h"
 
 #include <cstdio>
 #include <cstring>
@@ -65,5 +66,7 @@ int main(int argc, char *argv[])
         runPrintBench(dataFolder, sizes);
     if (wanted("import"))
         runImportBench(dataFolder, sizes);
+    if (wanted("workbook"))
+        runWorkbookBench(dataFolder, sizes);
     return 0;
 }
