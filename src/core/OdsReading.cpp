@@ -126,7 +126,7 @@ public:
         // White space is kept as written, as LibreOffice keeps it (it writes
         // runs of spaces, tabs and line breaks as elements of their own).
         if (m_inCell && m_paragraphDepth > 0 && m_ignoredDepth == 0)
-            m_builder.bytes() += text;
+            m_builder.append(text);
     }
 
 private:
@@ -227,16 +227,16 @@ private:
             return;
         if (name.local == "p" || name.local == "h") {
             if (m_paragraphDepth == 0 && m_paragraphs++ > 0)
-                m_builder.bytes() += '\n';
+                m_builder.append("\n");
             ++m_paragraphDepth;
         } else if (m_paragraphDepth > 0) {
             if (name.local == "s") {
                 const std::int64_t spaces = std::min(countOf(attributes.value(odfTextSpace, "c")), mostSpaces);
-                m_builder.bytes().append(static_cast<std::size_t>(spaces), ' ');
+                m_builder.append(std::string(static_cast<std::size_t>(spaces), ' '));
             } else if (name.local == "tab") {
-                m_builder.bytes() += '\t';
+                m_builder.append("\t");
             } else if (name.local == "line-break") {
-                m_builder.bytes() += '\n';
+                m_builder.append("\n");
             }
         }
     }

@@ -69,6 +69,14 @@ std::string &SheetBuilder::bytes()
     return m_cells->bytes;
 }
 
+void SheetBuilder::append(std::string_view text)
+{
+    if (m_cells->bytes.size() + text.size() > maxTextBytes)
+        m_tooLarge = true;
+    if (!m_tooLarge)
+        m_cells->bytes += text;
+}
+
 SheetBuilder::Text SheetBuilder::take(std::size_t start) const
 {
     const std::size_t end = m_cells->bytes.size();

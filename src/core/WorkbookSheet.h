@@ -89,6 +89,8 @@ public:
     // piece; take() then names what was appended since start.
     std::string &bytes();
     Text take(std::size_t start) const;
+    // Appends to the bytes, unless that goes past the budget below.
+    void append(std::string_view text);
 
     // Makes room at once for a sheet of about this many bytes of XML, so that
     // a large sheet's text is not copied over and over as it grows.
