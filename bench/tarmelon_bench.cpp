@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of speed and memory, one line per measurement, for scripts to read.
-//   tarmelon_bench [--data=FOLDER] [--sizes=10000,100000,1000000] [--only=startup,search,tree,refresh,import,export,print,history]
+//   tarmelon_bench [--data=FOLDER] [--sizes=10000,100000,1000000] [--only=startup,search,tree,refresh,import,export,print,workbook,history]
 #include "ExportBench.h"
 #include "HistoryBench.h"
 #include "ImportBench.h"
@@ -9,6 +9,7 @@
 #include "SearchBench.h"
 #include "StartupBench.h"
 #include "TreeBench.h"
+#include "WorkbookBench.h"
 
 #include <cstdio>
 #include <cstring>
@@ -68,5 +69,7 @@ int main(int argc, char *argv[])
         runImportBench(dataFolder, sizes);
     if (wanted("history"))
         runHistoryBench(dataFolder);
+    if (wanted("workbook"))
+        runWorkbookBench(dataFolder, sizes);
     return 0;
 }
