@@ -9,7 +9,9 @@ namespace tarmelon {
 // takes that one's place only once it is whole: a failure or a stop at any
 // moment leaves the old file as it was and no temporary file behind. For
 // writers that want a file name rather than a device (QSaveFile serves the
-// others). A link at the target stays a link; the file it points to is replaced.
+// others). A link at the target stays a link, and so does every link of a
+// chain: the file at its end is replaced, or made where the chain ends in
+// nothing.
 class ReplacingFile
 {
 public:
@@ -35,6 +37,7 @@ public:
     const QString &errorText() const { return m_errorText; }
 
 private:
+    int m_targetError = 0; // the chain of links at the target has no end
     QString m_target;
     QString m_temporary;
     QString m_errorText;
