@@ -79,6 +79,19 @@ QString randomSuffix()
 // system's limit still leaves room.
 constexpr int NamePartLength = 64;
 
+bool syncFolder(const QByteArray &folder)
+{
+    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    // A file system that cannot sync a folder keeps its entries by itself.
+    const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL;
+    const int syncError = errno;
+    ::close(descriptor);
+    errno = syncError;
+    return synced;
+}
+
 } // namespace
 
 ReplacingFile::ReplacingFile(const QString &target)
@@ -153,6 +166,13 @@ bool ReplacingFile::commit()
         return false;
     }
     m_temporary.clear();
+    // The new name is an entry of the folder, which reaches the disk only when
+    // the folder does. Should that fail, the file is in place but may not
+    // outlast a power cut, which is said rather than called saved.
+    if (!syncFolder(QFile::encodeName(folder()))) {
+        m_errorText = fileErrorText(errno);
+        return false;
+    }
     return true;
 }
 

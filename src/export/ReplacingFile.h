@@ -31,7 +31,8 @@ public:
 
     // Puts the written file in the target's place in one step, on disk first,
     // so that even a power cut leaves the old file or the new one, never a part
-    // of it. The new file keeps the permissions of the one it replaces.
+    // of it; the folder is synced after, so that the new name lasts as well.
+    // The new file keeps the permissions of the one it replaces.
     bool commit();
 
     const QString &errorText() const { return m_errorText; }
