@@ -9,7 +9,7 @@
 tarmelon_build_packages=(
     cmake g++ ninja-build ccache
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n
-    libsqlite3-dev sqlite3 libxlsxwriter-dev
+    libsqlite3-dev sqlite3 libxlsxwriter-dev libzip-dev
     fonts-liberation2 fonts-comfortaa librsvg2-bin
 )
 

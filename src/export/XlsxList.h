@@ -21,8 +21,9 @@ inline constexpr qint64 XlsxListMaxRows = 1048575;
 //
 // The rows go to disk as they are written, so memory stays small whatever the
 // list's length; the sheet waits in unnamed files in path's folder until the
-// workbook is packed, and the workbook takes path's place only when whole, so
-// a failure or a stop leaves an existing file at path as it was.
+// workbook is packed, and the workbook takes path's place only when read back
+// whole (WorkbookPackage.h), so a failure or a stop leaves an existing file at
+// path as it was.
 //
 // progress counts the rows written and, after them, packing the workbook,
 // which takes as long again or longer and can be neither followed nor stopped
