@@ -157,6 +157,26 @@ void ListOutputTest::theListIsNamedByWhatItShows_data()
     QTest::newRow("a search for what no file name holds")
         << u"search a/b:c"_s << u"Поиск «a/b:c» в поле «Наименование»"_s << u"Организации — поиск «a_b_c».csv"_s;
     QTest::newRow("a nationality") << u"nationality"_s << u"Народность: армяне"_s << u"Организации — армяне.csv"_s;
+    // A long name is cut to 200 bytes of UTF-8 with its "…", at the end of a
+    // character as a person sees it: 40 bytes before the fragment leave 157.
+    const struct
+    {
+        const char *what;
+        QString fragment;
+        QString kept;
+    } longSearches[] = {
+        {"Georgian letters, 3 bytes each", u"ა"_s.repeated(150), u"ა"_s.repeated(52)},
+        // Never half of the two UTF-16 units an emoji takes.
+        {"emoji, 4 bytes each", u"a"_s + u"😀"_s.repeated(150), u"a"_s + u"😀"_s.repeated(39)},
+        // A letter and its combining breve, 4 bytes: the last letter that
+        // fits leaves no room for its mark, and goes with it.
+        {"letters with combining marks", u"aaa"_s + u"и\u0306"_s.repeated(100), u"aaa"_s + u"и\u0306"_s.repeated(38)},
+    };
+    for (const auto &search : longSearches) {
+        QTest::addRow("a long search of %s", search.what)
+            << u"search "_s + search.fragment << u"Поиск «%1» в поле «Наименование»"_s.arg(search.fragment)
+            << u"Организации — поиск «%1….csv"_s.arg(search.kept);
+    }
 }
 
 void ListOutputTest::theListIsNamedByWhatItShows()
