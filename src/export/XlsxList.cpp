@@ -148,6 +148,8 @@ private:
     {
         lxw_format *bold = workbook_add_format(&workbook);
         format_set_bold(bold);
+        m_wrapped = workbook_add_format(&workbook);
+        format_set_text_wrap(m_wrapped);
         errno = 0;
         const QStringList headings = m_list.headings();
         for (int column = 0; column < ShownList::ColumnCount && column < headings.size(); ++column) {
@@ -182,10 +184,13 @@ private:
     }
 
     // Always as a string: libxlsxwriter's other calls would turn "007" into 7
-    // and "=1+1" into a formula.
+    // and "=1+1" into a formula. A value of several lines wraps, or a
+    // spreadsheet shows only as much of it as one line's height holds.
     lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, int column, std::string_view value, lxw_format *format)
     {
         m_widths.fit(column, setXlsxCellText(m_cell, value));
+        if (!format && m_cell.find('\n') != std::string::npos)
+            format = m_wrapped;
         return worksheet_write_string(sheet, row, lxw_col_t(column), m_cell.c_str(), format);
     }
 
@@ -193,6 +198,7 @@ private:
     const Progress &m_progress;
     const qint64 m_rowCount;
     XlsxColumnWidths m_widths;
+    lxw_format *m_wrapped = nullptr;
     std::string m_cell; // one buffer for every cell, as libxlsxwriter wants text ended by a zero
 };
 
