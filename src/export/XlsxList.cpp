@@ -137,7 +137,7 @@ public:
             return ExportResult::stopped();
         if (!file.commit())
             return ExportResult::failed(file.errorText());
-        return ExportResult::written();
+        return ExportResult::written(m_cellsCut);
     }
 
 private:
@@ -188,7 +188,9 @@ private:
     // spreadsheet shows only as much of it as one line's height holds.
     lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, int column, std::string_view value, lxw_format *format)
     {
-        m_widths.fit(column, setXlsxCellText(m_cell, value));
+        const XlsxCellFit fit = setXlsxCellText(m_cell, value);
+        m_widths.fit(column, fit.charactersShown);
+        m_cellsCut += fit.cut ? 1 : 0;
         if (!format && m_cell.find('\n') != std::string::npos)
             format = m_wrapped;
         return worksheet_write_string(sheet, row, lxw_col_t(column), m_cell.c_str(), format);
@@ -199,6 +201,7 @@ private:
     const qint64 m_rowCount;
     XlsxColumnWidths m_widths;
     lxw_format *m_wrapped = nullptr;
+    qint64 m_cellsCut = 0;
     std::string m_cell; // one buffer for every cell, as libxlsxwriter wants text ended by a zero
 };
 

@@ -17,8 +17,8 @@ inline constexpr qint64 XlsxListMaxRows = 1048575;
 // and carries a filter over every row; below it the rows in their order, each
 // value as text (never a number or a formula: "007", "=1+1" stay as typed),
 // an empty value as an empty cell, a value of several lines wrapped, a value
-// longer than Excel takes cut at its limit (XlsxCellText.h). Columns are as
-// wide as their text, within reason.
+// longer than Excel takes cut at its limit (XlsxCellText.h) and counted in the
+// result. Columns are as wide as their text, within reason.
 //
 // The rows go to disk as they are written, so memory stays small whatever the
 // list's length; the sheet waits in unnamed files in path's folder until the

@@ -68,6 +68,8 @@ private slots:
     void eachTypeOfFile_data();
     void eachTypeOfFile();
     void aFailureLeavesTheOldFileWhole();
+    void cellsCutInAWorkbookAreTold_data();
+    void cellsCutInAWorkbookAreTold();
     void aCancelLeavesNoFile();
     void printingShowsThePagesOfTheList();
 
@@ -279,6 +281,41 @@ void ListOutputTest::aFailureLeavesTheOldFileWhole()
              qPrintable(box.text));
     QCOMPARE(contentOf(path), QByteArray("the list saved an hour ago"));
     QCOMPARE(namesIn(m_saved->path()), QStringList{u"список.csv"_s});
+}
+
+void ListOutputTest::cellsCutInAWorkbookAreTold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("told"); // empty: no box
+    QTest::newRow("Excel") << u"список.xlsx"_s << u"Книга Excel (*.xlsx)"_s
+                           << u"Список сохранён в файл «%1», но в ячейке книги Excel помещается не больше 32\u00A0767 "
+                              "знаков, и более длинный текст в ней обрезан. Обрезано ячеек: 2. Таблица CSV и документ "
+                              "PDF сохраняют такой текст целиком."_s;
+    QTest::newRow("CSV keeps them whole") << u"список.csv"_s << u"Таблица CSV (*.csv)"_s << QString();
+}
+
+// A status-bar message is easily missed, and what was cut is lost for good.
+void ListOutputTest::cellsCutInAWorkbookAreTold()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, filter);
+    QFETCH(QString, told);
+    CatalogueFile(m_windows->cataloguePath())
+        .insert({u"Д"_s.repeated(40000), u"Общество"_s, {}, u"Уфа"_s, u"ул. Мира, д. 1 "_s.repeated(3000), {}});
+    ui(Form1).ToolButton5->trigger();
+    const QString path = save(name, filter);
+    const QString shownPath = QDir::toNativeSeparators(path);
+    QCOMPARE(ui(Form1).StatusBar1->currentMessage(), u"Список сохранён в файл «%1»"_s.arg(shownPath));
+    if (told.isEmpty()) {
+        QCOMPARE(m_windows->dialogs.boxes.size(), 0);
+        return;
+    }
+    QCOMPARE(m_windows->dialogs.boxes.size(), 1);
+    const Dialogs::Box box = m_windows->dialogs.boxes.first();
+    m_windows->dialogs.clear();
+    QCOMPARE(box.kind, Dialogs::Kind::Information);
+    QCOMPARE(box.text, told.arg(shownPath));
 }
 
 // A long list shows how far the saving has got; «Отмена» there leaves no file.
