@@ -28,3 +28,24 @@ QMap<QString, QByteArray> packageParts(const QString &path)
     zip_discard(archive);
     return whole ? parts : QMap<QString, QByteArray>();
 }
+
+bool writePackage(const QString &path, const QMap<QString, QByteArray> &parts)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    bool added = true;
+    for (auto part = parts.cbegin(); added && part != parts.cend(); ++part) {
+        // libzip reads the buffer as the archive is closed.
+        zip_source_t *source = zip_source_buffer(archive, part.value().constData(), zip_uint64_t(part.value().size()), 0);
+        added = source && zip_file_add(archive, part.key().toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) >= 0;
+        if (!added && source)
+            zip_source_free(source);
+    }
+    if (!added) {
+        zip_discard(archive);
+        return false;
+    }
+    return zip_close(archive) == 0;
+}
