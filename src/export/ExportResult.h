@@ -14,7 +14,7 @@ struct ExportResult
     bool ok = false;
     bool cancelled = false;
     QString errorText;
-    // Written, a workbook: how many of its cells hold a value cut at the
+    // Of a workbook written: how many of its cells hold a value cut at the
     // length a cell takes. The other formats keep every value whole.
     qint64 cellsCut = 0;
 
