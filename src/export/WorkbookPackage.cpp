@@ -35,9 +35,11 @@ bool isXml(QByteArrayView name)
 
 // An XML part looked at as it is read, piece by piece: whether it ends where
 // its first element does, as a part cut short does not, and how many rows
-// begin and end in it. A write lost in the middle of the sheet takes a whole
-// buffer of the library's, longer than a row, so some row's beginning or end
-// goes with it. Not a parse: a parse of the sheet costs more than writing it.
+// begin and end in it (a value's "<" is escaped, so only the markup counts).
+// A write lost in the middle of the sheet takes a whole buffer of the
+// library's, 4 KiB, longer than a row of usual values, so some row's beginning
+// or end goes with it; one lost wholly inside a single long value is not seen.
+// Not a parse: a parse of the sheet costs more than writing it.
 class XmlPartScan
 {
 public:

@@ -10,7 +10,8 @@ namespace tarmelon {
 // and looks at none of those writes, so a disk that fills up meanwhile leaves
 // a part cut short inside a package that is itself sound. The workbook is
 // whole when every part of the package is there with its checksum holding,
-// every XML part is well-formed to its end, and the sheet holds sheetRows rows.
+// every XML part ends with the end of its first element, and the sheet's
+// sheetRows rows each begin and end.
 bool isWholeWorkbook(const QString &path, qint64 sheetRows);
 
 } // namespace tarmelon
