@@ -14,10 +14,13 @@ struct ExportResult
     bool ok = false;
     bool cancelled = false;
     QString errorText;
+    // Of a workbook written: how many of its cells hold a value cut at the
+    // length a cell takes. The other formats keep every value whole.
+    qint64 cellsCut = 0;
 
-    static ExportResult written() { return {true, false, {}}; }
-    static ExportResult stopped() { return {false, true, {}}; }
-    static ExportResult failed(const QString &reason) { return {false, false, reason}; }
+    static ExportResult written(qint64 cellsCut = 0) { return {true, false, {}, cellsCut}; }
+    static ExportResult stopped() { return {false, true, {}, 0}; }
+    static ExportResult failed(const QString &reason) { return {false, false, reason, 0}; }
 };
 
 } // namespace tarmelon

@@ -24,6 +24,8 @@ QString fileErrorText(int errorNumber)
         return u"Такой папки нет."_s;
     case ENAMETOOLONG:
         return u"Слишком длинное имя файла."_s;
+    case ELOOP:
+        return u"Ссылки на файл ведут по кругу и не приводят к нему."_s;
     default:
         return u"Файл не записан: %1."_s.arg(qt_error_string(errorNumber));
     }

@@ -9,7 +9,9 @@ namespace tarmelon {
 // takes that one's place only once it is whole: a failure or a stop at any
 // moment leaves the old file as it was and no temporary file behind. For
 // writers that want a file name rather than a device (QSaveFile serves the
-// others). A link at the target stays a link; the file it points to is replaced.
+// others). A link at the target stays a link, and so does every link of a
+// chain: the file at its end is replaced, or made where the chain ends in
+// nothing.
 class ReplacingFile
 {
 public:
@@ -29,12 +31,14 @@ public:
 
     // Puts the written file in the target's place in one step, on disk first,
     // so that even a power cut leaves the old file or the new one, never a part
-    // of it. The new file keeps the permissions of the one it replaces.
+    // of it; the folder is synced after, so that the new name lasts as well.
+    // The new file keeps the permissions of the one it replaces.
     bool commit();
 
     const QString &errorText() const { return m_errorText; }
 
 private:
+    int m_targetError = 0; // the chain of links at the target has no end
     QString m_target;
     QString m_temporary;
     QString m_errorText;

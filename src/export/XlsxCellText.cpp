@@ -47,7 +47,7 @@ std::string_view escapeFor(std::string_view text, std::size_t at, std::size_t le
     return {};
 }
 
-qsizetype setWellFormedCellText(std::string &cell, std::string_view value)
+XlsxCellFit setWellFormedCellText(std::string &cell, std::string_view value)
 {
     cell.clear();
     qsizetype utf16Units = 0;     // what Excel counts
@@ -73,12 +73,12 @@ qsizetype setWellFormedCellText(std::string &cell, std::string_view value)
         at += length;
     }
     cell.append(value.substr(copiedUpTo, at - copiedUpTo));
-    return charactersShown;
+    return {charactersShown, at < value.size()};
 }
 
 } // namespace
 
-qsizetype setXlsxCellText(std::string &cell, std::string_view value)
+XlsxCellFit setXlsxCellText(std::string &cell, std::string_view value)
 {
     const QByteArrayView bytes(value.data(), static_cast<qsizetype>(value.size()));
     if (bytes.isValidUtf8())

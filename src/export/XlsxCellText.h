@@ -21,7 +21,12 @@ inline constexpr qsizetype ExcelCellCharacterLimit = 32767;
 // Malformed UTF-8 becomes U+FFFD, as XML takes nothing else. A value longer
 // than Excel's limit is cut at the last whole character that fits, escapes
 // counted as what libxlsxwriter counts, one character each of what it is
-// handed. Returns the number of characters the cell shows.
-qsizetype setXlsxCellText(std::string &cell, std::string_view value);
+// handed.
+struct XlsxCellFit
+{
+    qsizetype charactersShown = 0;
+    bool cut = false; // the value was longer than the cell takes
+};
+XlsxCellFit setXlsxCellText(std::string &cell, std::string_view value);
 
 } // namespace tarmelon

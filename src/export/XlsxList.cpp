@@ -3,6 +3,7 @@
 
 #include "export/FileErrorText.h"
 #include "export/ReplacingFile.h"
+#include "export/WorkbookPackage.h"
 #include "export/XlsxCellText.h"
 #include "export/XlsxColumnWidths.h"
 
@@ -27,7 +28,19 @@ constexpr qint64 RowsBetweenQuestions = 1000;
 
 struct WorkbookRelease
 {
-    void operator()(lxw_workbook *workbook) const { lxw_workbook_free(workbook); }
+    void operator()(lxw_workbook *workbook) const
+    {
+        // libxlsxwriter closes a sheet's file of rows as it packs the sheet,
+        // and else never: left open, the deleted file keeps its room on disk
+        // as long as the program runs.
+        lxw_worksheet *sheet = nullptr;
+        LXW_FOREACH_WORKSHEET(sheet, workbook)
+        {
+            if (sheet->optimize_tmpfile)
+                std::fclose(sheet->optimize_tmpfile);
+        }
+        lxw_workbook_free(workbook);
+    }
 };
 // A workbook that was never packed is dropped with everything it wrote.
 using UnpackedWorkbook = std::unique_ptr<lxw_workbook, WorkbookRelease>;
@@ -62,6 +75,15 @@ QString tooManyRowsText(qint64 rowCount)
 bool rowsReachedDisk(lxw_worksheet *sheet)
 {
     return std::ferror(sheet->optimize_tmpfile) == 0;
+}
+
+// The same once the last row is in: libxlsxwriter keeps that row in memory
+// and flushes the rows' file as it packs, looking at neither write. Both are
+// done here, where they can be looked at.
+bool allRowsReachedDisk(lxw_worksheet *sheet)
+{
+    lxw_worksheet_write_single_row(sheet);
+    return std::fflush(sheet->optimize_tmpfile) == 0 && rowsReachedDisk(sheet);
 }
 
 QString rowsLostText(int errorNumber)
@@ -107,11 +129,15 @@ public:
         errno = 0;
         if (const lxw_error packed = workbook_close(workbook.release()); packed != LXW_NO_ERROR)
             return ExportResult::failed(libraryErrorText(packed, errno));
+        // A part cut short with every checked write gone well is a write that
+        // libxlsxwriter did not look at, failed as a full disk fails them.
+        if (!isWholeWorkbook(file.temporaryPath(), m_rowCount + 1))
+            return ExportResult::failed(fileErrorText(ENOSPC));
         if (!ask(2 * m_rowCount))
             return ExportResult::stopped();
         if (!file.commit())
             return ExportResult::failed(file.errorText());
-        return ExportResult::written();
+        return ExportResult::written(m_cellsCut);
     }
 
 private:
@@ -122,6 +148,8 @@ private:
     {
         lxw_format *bold = workbook_add_format(&workbook);
         format_set_bold(bold);
+        m_wrapped = workbook_add_format(&workbook);
+        format_set_text_wrap(m_wrapped);
         errno = 0;
         const QStringList headings = m_list.headings();
         for (int column = 0; column < ShownList::ColumnCount && column < headings.size(); ++column) {
@@ -144,7 +172,7 @@ private:
                     return ExportResult::failed(libraryErrorText(error, errno));
             }
         }
-        if (!rowsReachedDisk(sheet))
+        if (!allRowsReachedDisk(sheet))
             return ExportResult::failed(rowsLostText(errno));
         // libxlsxwriter writes the widths, the frozen row and the filter as it
         // packs the sheet, so they may follow the rows, measured as written.
@@ -156,10 +184,15 @@ private:
     }
 
     // Always as a string: libxlsxwriter's other calls would turn "007" into 7
-    // and "=1+1" into a formula.
+    // and "=1+1" into a formula. A value of several lines wraps, or a
+    // spreadsheet shows only as much of it as one line's height holds.
     lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, int column, std::string_view value, lxw_format *format)
     {
-        m_widths.fit(column, setXlsxCellText(m_cell, value));
+        const XlsxCellFit fit = setXlsxCellText(m_cell, value);
+        m_widths.fit(column, fit.charactersShown);
+        m_cellsCut += fit.cut ? 1 : 0;
+        if (!format && m_cell.find('\n') != std::string::npos)
+            format = m_wrapped;
         return worksheet_write_string(sheet, row, lxw_col_t(column), m_cell.c_str(), format);
     }
 
@@ -167,6 +200,8 @@ private:
     const Progress &m_progress;
     const qint64 m_rowCount;
     XlsxColumnWidths m_widths;
+    lxw_format *m_wrapped = nullptr;
+    qint64 m_cellsCut = 0;
     std::string m_cell; // one buffer for every cell, as libxlsxwriter wants text ended by a zero
 };
 

@@ -16,13 +16,15 @@ inline constexpr qint64 XlsxListMaxRows = 1048575;
 // first row holds the headings in bold, stays in place while the rows scroll
 // and carries a filter over every row; below it the rows in their order, each
 // value as text (never a number or a formula: "007", "=1+1" stay as typed),
-// an empty value as an empty cell, a value longer than Excel takes cut at its
-// limit (XlsxCellText.h). Columns are as wide as their text, within reason.
+// an empty value as an empty cell, a value of several lines wrapped, a value
+// longer than Excel takes cut at its limit (XlsxCellText.h) and counted in the
+// result. Columns are as wide as their text, within reason.
 //
 // The rows go to disk as they are written, so memory stays small whatever the
 // list's length; the sheet waits in unnamed files in path's folder until the
-// workbook is packed, and the workbook takes path's place only when whole, so
-// a failure or a stop leaves an existing file at path as it was.
+// workbook is packed, and the workbook takes path's place only when read back
+// whole (WorkbookPackage.h), so a failure or a stop leaves an existing file at
+// path as it was.
 //
 // progress counts the rows written and, after them, packing the workbook,
 // which takes as long again or longer and can be neither followed nor stopped

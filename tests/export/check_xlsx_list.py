@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Reads back, with openpyxl, the workbooks the program saves for a list of
-hostile values, and checks each cell's text, the header row and the sheet's
-settings.
+hostile values, and checks each cell's text and wrapping, the header row and
+the sheet's settings.
 
     check_xlsx_list.py XLSX_LIST_WRITER
 
@@ -74,6 +74,9 @@ def check_cells(sheet, rows):
                 continue
             check(cell.data_type == "s", f"{where}: stored as {cell.data_type!r}, not as text")
             check(not cell.font.b, f"{where}: bold")
+            # A spreadsheet shows the lines of a cell that does not wrap in one line's height.
+            check(bool(cell.alignment.wrap_text) == ("\n" in value),
+                  f"{where}: wraps" if cell.alignment.wrap_text else f"{where}: does not wrap")
             read = unescape(cell.value) if isinstance(cell.value, str) else cell.value
             check(read == expected_text(value), f"{where}: reads {str(read)[:40]!r}")
 

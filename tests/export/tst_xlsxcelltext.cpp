@@ -16,7 +16,7 @@ std::string textOf(const QByteArray &value)
     return cell;
 }
 
-qsizetype shownLength(const QByteArray &value)
+tarmelon::XlsxCellFit fitOf(const QByteArray &value)
 {
     std::string cell;
     return tarmelon::setXlsxCellText(cell, std::string_view(value.constData(), static_cast<std::size_t>(value.size())));
@@ -79,7 +79,8 @@ void XlsxCellTextTest::escapes()
     QFETCH(QByteArray, cell);
     QFETCH(qsizetype, shown);
     QCOMPARE(QByteArray::fromStdString(textOf(value)), cell);
-    QCOMPARE(shownLength(value), shown);
+    QCOMPARE(fitOf(value).charactersShown, shown);
+    QVERIFY(!fitOf(value).cut);
 }
 
 void XlsxCellTextTest::malformedUtf8BecomesReplacementCharacters_data()
@@ -113,21 +114,26 @@ void XlsxCellTextTest::cutAtExcelLimit_data()
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<QByteArray>("cell");
     QTest::addColumn<qsizetype>("shown");
+    QTest::addColumn<bool>("cut");
     const qsizetype limit = tarmelon::ExcelCellCharacterLimit;
-    QTest::newRow("at the limit") << ascii.repeated(limit) << ascii.repeated(limit) << limit;
-    QTest::newRow("one over") << ascii.repeated(limit + 1) << ascii.repeated(limit) << limit;
-    QTest::newRow("counted in characters, not bytes") << cyrillic.repeated(40000) << cyrillic.repeated(limit) << limit;
+    QTest::newRow("at the limit") << ascii.repeated(limit) << ascii.repeated(limit) << limit << false;
+    QTest::newRow("one over") << ascii.repeated(limit + 1) << ascii.repeated(limit) << limit << true;
+    QTest::newRow("counted in characters, not bytes") << cyrillic.repeated(40000) << cyrillic.repeated(limit) << limit
+                                                      << true;
     // Excel counts UTF-16 units: an emoji is two, and is never split.
-    QTest::newRow("emoji fits") << ascii.repeated(limit - 2) + emoji << ascii.repeated(limit - 2) + emoji << limit - 1;
-    QTest::newRow("emoji does not fit") << ascii.repeated(limit - 1) + emoji << ascii.repeated(limit - 1) << limit - 1;
-    QTest::newRow("emoji only") << emoji.repeated(20000) << emoji.repeated(limit / 2) << limit / 2;
+    QTest::newRow("emoji fits") << ascii.repeated(limit - 2) + emoji << ascii.repeated(limit - 2) + emoji << limit - 1
+                                << false;
+    QTest::newRow("emoji does not fit") << ascii.repeated(limit - 1) + emoji << ascii.repeated(limit - 1) << limit - 1
+                                        << true;
+    QTest::newRow("emoji only") << emoji.repeated(20000) << emoji.repeated(limit / 2) << limit / 2 << true;
     // libxlsxwriter counts what it is handed, an escape as its seven characters.
     QTest::newRow("escaped look-alike counts as handed")
         << QByteArray("_x0041_") + ascii.repeated(limit - 7) << QByteArray("_x005F_x0041_") + ascii.repeated(limit - 13)
-        << limit - 6;
+        << limit - 6 << true;
     QTest::newRow("escaped U+FFFE that does not fit") << ascii.repeated(limit - 1) + "\xEF\xBF\xBE"
-                                                      << ascii.repeated(limit - 1) << limit - 1;
-    QTest::newRow("control characters count once") << QByteArray("\x01").repeated(limit) << QByteArray("\x01").repeated(limit) << limit;
+                                                      << ascii.repeated(limit - 1) << limit - 1 << true;
+    QTest::newRow("control characters count once") << QByteArray("\x01").repeated(limit) << QByteArray("\x01").repeated(limit)
+                                                   << limit << false;
 }
 
 void XlsxCellTextTest::cutAtExcelLimit()
@@ -135,8 +141,10 @@ void XlsxCellTextTest::cutAtExcelLimit()
     QFETCH(QByteArray, value);
     QFETCH(QByteArray, cell);
     QFETCH(qsizetype, shown);
+    QFETCH(bool, cut);
     QCOMPARE(QByteArray::fromStdString(textOf(value)), cell);
-    QCOMPARE(shownLength(value), shown);
+    QCOMPARE(fitOf(value).charactersShown, shown);
+    QCOMPARE(fitOf(value).cut, cut);
 }
 
 QTEST_GUILESS_MAIN(XlsxCellTextTest)

@@ -137,6 +137,7 @@ void XlsxListTest::writesWholeWorkbook()
     QVERIFY2(result.ok, qPrintable(result.errorText));
     QVERIFY(!result.cancelled);
     QVERIFY(result.errorText.isEmpty());
+    QCOMPARE(result.cellsCut, 0);
     QVERIFY(isZipArchive(contentOf(path)));
     QCOMPARE(namesIn(folder.path()), QStringList{u"Организации.xlsx"_s});
 }
@@ -162,6 +163,7 @@ void XlsxListTest::valuesPastExcelsLimitDoNotFailTheFile()
     const tarmelon::ExportResult result = tarmelon::writeListAsXlsx(list, path);
     QVERIFY2(result.ok, qPrintable(result.errorText));
     QVERIFY(isZipArchive(contentOf(path)));
+    QCOMPARE(result.cellsCut, 2);
 }
 
 void XlsxListTest::progressCountsRowsThenPacking()

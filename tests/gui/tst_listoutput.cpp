@@ -68,6 +68,8 @@ private slots:
     void eachTypeOfFile_data();
     void eachTypeOfFile();
     void aFailureLeavesTheOldFileWhole();
+    void cellsCutInAWorkbookAreTold_data();
+    void cellsCutInAWorkbookAreTold();
     void aCancelLeavesNoFile();
     void printingShowsThePagesOfTheList();
 
@@ -157,6 +159,26 @@ void ListOutputTest::theListIsNamedByWhatItShows_data()
     QTest::newRow("a search for what no file name holds")
         << u"search a/b:c"_s << u"Поиск «a/b:c» в поле «Наименование»"_s << u"Организации — поиск «a_b_c».csv"_s;
     QTest::newRow("a nationality") << u"nationality"_s << u"Народность: армяне"_s << u"Организации — армяне.csv"_s;
+    // A long name is cut to 200 bytes of UTF-8 with its "…", at the end of a
+    // character as a person sees it: 40 bytes before the fragment leave 157.
+    const struct
+    {
+        const char *what;
+        QString fragment;
+        QString kept;
+    } longSearches[] = {
+        {"Georgian letters, 3 bytes each", u"ა"_s.repeated(150), u"ა"_s.repeated(52)},
+        // Never half of the two UTF-16 units an emoji takes.
+        {"emoji, 4 bytes each", u"a"_s + u"😀"_s.repeated(150), u"a"_s + u"😀"_s.repeated(39)},
+        // A letter and its combining breve, 4 bytes: the last letter that
+        // fits leaves no room for its mark, and goes with it.
+        {"letters with combining marks", u"aaa"_s + u"и\u0306"_s.repeated(100), u"aaa"_s + u"и\u0306"_s.repeated(38)},
+    };
+    for (const auto &search : longSearches) {
+        QTest::addRow("a long search of %s", search.what)
+            << u"search "_s + search.fragment << u"Поиск «%1» в поле «Наименование»"_s.arg(search.fragment)
+            << u"Организации — поиск «%1….csv"_s.arg(search.kept);
+    }
 }
 
 void ListOutputTest::theListIsNamedByWhatItShows()
@@ -259,6 +281,41 @@ void ListOutputTest::aFailureLeavesTheOldFileWhole()
              qPrintable(box.text));
     QCOMPARE(contentOf(path), QByteArray("the list saved an hour ago"));
     QCOMPARE(namesIn(m_saved->path()), QStringList{u"список.csv"_s});
+}
+
+void ListOutputTest::cellsCutInAWorkbookAreTold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("told"); // empty: no box
+    QTest::newRow("Excel") << u"список.xlsx"_s << u"Книга Excel (*.xlsx)"_s
+                           << u"Список сохранён в файл «%1», но в ячейке книги Excel помещается не больше 32\u00A0767 "
+                              "знаков, и более длинный текст в ней обрезан. Обрезано ячеек: 2. Таблица CSV и документ "
+                              "PDF сохраняют такой текст целиком."_s;
+    QTest::newRow("CSV keeps them whole") << u"список.csv"_s << u"Таблица CSV (*.csv)"_s << QString();
+}
+
+// A status-bar message is easily missed, and what was cut is lost for good.
+void ListOutputTest::cellsCutInAWorkbookAreTold()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, filter);
+    QFETCH(QString, told);
+    CatalogueFile(m_windows->cataloguePath())
+        .insert({u"Д"_s.repeated(40000), u"Общество"_s, {}, u"Уфа"_s, u"ул. Мира, д. 1 "_s.repeated(3000), {}});
+    ui(Form1).ToolButton5->trigger();
+    const QString path = save(name, filter);
+    const QString shownPath = QDir::toNativeSeparators(path);
+    QCOMPARE(ui(Form1).StatusBar1->currentMessage(), u"Список сохранён в файл «%1»"_s.arg(shownPath));
+    if (told.isEmpty()) {
+        QCOMPARE(m_windows->dialogs.boxes.size(), 0);
+        return;
+    }
+    QCOMPARE(m_windows->dialogs.boxes.size(), 1);
+    const Dialogs::Box box = m_windows->dialogs.boxes.first();
+    m_windows->dialogs.clear();
+    QCOMPARE(box.kind, Dialogs::Kind::Information);
+    QCOMPARE(box.text, told.arg(shownPath));
 }
 
 // A long list shows how far the saving has got; «Отмена» there leaves no file.

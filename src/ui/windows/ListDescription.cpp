@@ -2,6 +2,7 @@
 #include "ui/windows/ListDescription.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 using namespace Qt::StringLiterals;
 
@@ -13,16 +14,37 @@ QString shown(const QString &text)
     return text.isEmpty() ? u"(пусто)"_s : text;
 }
 
+// A long name is cut to this many bytes of UTF-8, "…" included, so that with
+// its extension and any system's way of counting it stays within the 255
+// bytes a name may have.
+constexpr qsizetype LongestNameBytes = 200;
+
+// name cut at the end of the last whole character, as a person sees one, that
+// leaves room for "…" within LongestNameBytes; name itself if it fits.
+QString cutToBytes(const QString &name)
+{
+    if (name.toUtf8().size() <= LongestNameBytes)
+        return name;
+    const qsizetype room = LongestNameBytes - QStringView(u"…").toUtf8().size();
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
+    qsizetype end = 0;
+    qsizetype bytes = 0;
+    for (qsizetype next = characters.toNextBoundary(); next > 0; next = characters.toNextBoundary()) {
+        bytes += QStringView(name).sliced(end, next - end).toUtf8().size();
+        if (bytes > room)
+            break;
+        end = next;
+    }
+    return name.left(end).trimmed() + u'…';
+}
+
 // A name that any system takes: no folder separators, nothing Windows
-// refuses, no control characters; a long search fragment cut so that the
-// name stays well within the 255 bytes a name may have.
+// refuses, no control characters, no more bytes than it holds.
 QString fileNameOf(QString name)
 {
     static const QRegularExpression refused(u"[/\\\\:*?\"<>|\\x00-\\x1F\\x7F]"_s);
     name.replace(refused, u"_"_s);
-    constexpr int LongestName = 100; // characters, up to 4 bytes each
-    if (name.size() > LongestName)
-        name = name.left(LongestName - 1).trimmed() + u'…';
+    name = cutToBytes(name);
     // A name of dots or ending in them would be taken for something else.
     while (name.endsWith(u'.') || name.endsWith(u' '))
         name.chop(1);

@@ -9,6 +9,7 @@
 #include "export/ListPdf.h"
 #include "export/ListPrinting.h"
 #include "export/RowClipboard.h"
+#include "export/XlsxCellText.h"
 #include "export/XlsxList.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Guarded.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -159,6 +161,14 @@ void TForm1::saveListAs()
         return;
     }
     ui->StatusBar1->showMessage(u"Список сохранён в файл «%1»"_s.arg(shownPath));
+    if (result.cellsCut > 0) {
+        const QLocale russian(QLocale::Russian);
+        Dialogs::information(u"Список сохранён в файл «%1», но в ячейке книги Excel помещается не больше %2 знаков, "
+                             "и более длинный текст в ней обрезан. Обрезано ячеек: %3. Таблица CSV и документ PDF "
+                             "сохраняют такой текст целиком."_s.arg(shownPath,
+                                                                   russian.toString(tarmelon::ExcelCellCharacterLimit),
+                                                                   russian.toString(result.cellsCut)));
+    }
 }
 
 void TForm1::printList()

@@ -2,12 +2,25 @@
 #include "support/export/Files.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTest>
 
 QStringList namesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QStringList namesUnder(const QString &folder)
+{
+    QStringList names;
+    const QDir top(folder);
+    QDirIterator found(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (found.hasNext())
+        names.append(top.relativeFilePath(found.next()));
+    names.sort();
+    return names;
 }
 
 QByteArray contentOf(const QString &path)

@@ -10,6 +10,9 @@
 // Every name in the folder, hidden ones included: a temporary file left
 // behind is hidden.
 QStringList namesIn(const QString &folder);
+// The same of the folder and every folder in it, each name relative to it, in
+// order; a linked folder is listed as a name and not entered.
+QStringList namesUnder(const QString &folder);
 // The file's bytes; empty when it cannot be read.
 QByteArray contentOf(const QString &path);
 // Writes the file whole, or fails the test.
