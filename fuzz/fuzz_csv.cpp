@@ -6,8 +6,9 @@
 //
 // Written and read back: the input, made well-formed UTF-8, is cut into
 // fields at each byte 0x1F and the fields into records of a size the first
-// byte picks; what the writer makes of them, read and unguarded, is exactly
-// those records, whatever the fields hold.
+// byte picks; no field the writer makes starts with = (past tabs and CRs), and
+// what it makes of them, read and unguarded, is exactly those records,
+// whatever the fields hold.
 #include "core/Csv.h"
 
 #include <QByteArray>
@@ -95,8 +96,12 @@ void writeAndReadBack(const QByteArray &bytes)
         if (record.problem != csv::RecordProblem::None)
             fail("a written record reads as malformed", bytes);
         std::vector<std::string> fields;
-        for (const std::string_view field : record.fields)
+        for (const std::string_view field : record.fields) {
+            const std::size_t first = field.find_first_not_of("\t\r");
+            if (first != std::string_view::npos && field[first] == '=')
+                fail("a written field a spreadsheet would run", bytes);
             fields.emplace_back(csv::unguard(field));
+        }
         read.push_back(std::move(fields));
     }
     if (read != records)

@@ -4,6 +4,9 @@
 #include "core/DbText.h"
 #include "core/TextFileEncoding.h"
 
+#include <QList>
+#include <QString>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -17,9 +20,27 @@ namespace {
 
 constexpr char quote = '"';
 
-bool startsFormula(char byte)
+// What tells a formula from a phone number or a nickname that starts with
+// + - or @: a function call, Excel's link to another program (|, !), or a
+// comparison.
+bool holdsFormulaWork(std::string_view text)
 {
-    return byte == '=' || byte == '+' || byte == '-' || byte == '@' || byte == '\t' || byte == '\r';
+    if (text.find_first_of("|!=") != std::string_view::npos)
+        return true;
+    if (text.find('(') == std::string_view::npos)
+        return false;
+    // A name is letters, digits, dots and underscores with a letter among
+    // them: SUM(, LOG10(, F.DIST(, СУММ(; but not "7 (" nor "7(".
+    bool nameHoldsLetter = false;
+    for (const char32_t character : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4()) {
+        if (character == U'(' && nameHoldsLetter)
+            return true;
+        if (QChar::isLetter(character))
+            nameHoldsLetter = true;
+        else if (!QChar::isDigit(character) && character != U'.' && character != U'_')
+            nameHoldsLetter = false;
+    }
+    return false;
 }
 
 // Commas and tabs too, though a semicolon separates: a reader tells the
@@ -97,8 +118,21 @@ std::size_t findAnyOf(std::string_view bytes, std::size_t from, char first, char
 
 bool needsGuard(std::string_view value)
 {
-    const std::size_t first = value.find_first_not_of('\'');
-    return first != std::string_view::npos && startsFormula(value[first]);
+    // Leading quotes belong to the value; a spreadsheet may trim the tabs and
+    // CRs after them.
+    const std::size_t first = value.find_first_not_of("\t\r", value.find_first_not_of('\''));
+    if (first == std::string_view::npos)
+        return false;
+    switch (value[first]) {
+    case '=':
+        return true;
+    case '+':
+    case '-':
+    case '@':
+        return holdsFormulaWork(value.substr(first + 1));
+    default:
+        return false;
+    }
 }
 
 std::string guard(std::string_view value)

@@ -14,14 +14,19 @@
 namespace tarmelon::csv {
 
 // ---- The spreadsheet guard ------------------------------------------------
-// A spreadsheet takes a cell that starts with =, +, - or @ for a formula (and
-// may run it), and tab or CR at the start for the same once it trims them. A
-// leading single quote makes it text, and the spreadsheet hides that quote.
+// A spreadsheet opening the file runs a cell that starts with = as a formula;
+// Excel also one that starts with +, - or @, and either may trim a leading
+// tab or CR first. A single quote before such a cell keeps it text. The
+// quote stays in sight (LibreOffice shows it in the cell), so only what a
+// spreadsheet would run is guarded, never what a person writes: a phone
+// number «+7 843 231-45-67», a dash, «@club» stay as they are.
 // Quotes already leading a value count as part of it: "'=x" is guarded as
 // "''=x", so that taking one quote off always gives the value back.
 
-// Whether the value starts with any run of single quotes, maybe none, then
-// one of = + - @ tab CR.
+// Whether the value, past any run of single quotes and then of tabs and CRs,
+// starts with =, or with +, - or @ and holds what only a formula holds: a
+// function call (a name such as SUM, LOG10 or СУММ right before "("), |, !
+// or =.
 bool needsGuard(std::string_view value);
 // The value with a single quote before it when it needs one.
 std::string guard(std::string_view value);

@@ -90,16 +90,45 @@ void CsvTest::guard_data()
 {
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<QByteArray>("guarded");
+    // What a spreadsheet would run.
     QTest::newRow("a sum") << "=1+1"_ba << "'=1+1"_ba;
+    QTest::newRow("equals at both ends") << "=Дружба="_ba << "'=Дружба="_ba;
+    QTest::newRow("a link") << "=HYPERLINK(\"http://example.org\";\"x\")"_ba
+                            << "'=HYPERLINK(\"http://example.org\";\"x\")"_ba;
     QTest::newRow("equals alone") << "="_ba << "'="_ba;
-    QTest::newRow("a telephone number") << "+7 999"_ba << "'+7 999"_ba;
-    QTest::newRow("a negative number") << "-5"_ba << "'-5"_ba;
-    QTest::newRow("at") << "@x"_ba << "'@x"_ba;
-    QTest::newRow("tab first") << "\tx"_ba << "'\tx"_ba;
-    QTest::newRow("CR first") << "\rx"_ba << "'\rx"_ba;
+    QTest::newRow("plus, another program") << "+cmd|' /C calc'!A0"_ba << "'+cmd|' /C calc'!A0"_ba;
+    QTest::newRow("minus, sums, another program") << "-2+3+cmd|' /C calc'!A0"_ba << "'-2+3+cmd|' /C calc'!A0"_ba;
+    QTest::newRow("at, a function, another program") << "@SUM(1+1)*cmd|' /C calc'!A0"_ba
+                                                     << "'@SUM(1+1)*cmd|' /C calc'!A0"_ba;
+    QTest::newRow("plus, a Russian function") << "+СУММ(1;2)"_ba << "'+СУММ(1;2)"_ba;
+    QTest::newRow("minus, a function with digits in its name") << "-LOG10(100)"_ba << "'-LOG10(100)"_ba;
+    QTest::newRow("at, an exclamation mark") << "@Лист1!A1"_ba << "'@Лист1!A1"_ba;
+    QTest::newRow("minus, a comparison") << "-1=1"_ba << "'-1=1"_ba;
+    QTest::newRow("tab, then equals") << "\t=1+1"_ba << "'\t=1+1"_ba;
+    QTest::newRow("CR, then a function") << "\r+SUM(1)"_ba << "'\r+SUM(1)"_ba;
+    QTest::newRow("tabs and CRs, then equals") << "\t\r\t=x"_ba << "'\t\r\t=x"_ba;
     QTest::newRow("a quote before equals") << "'=x"_ba << "''=x"_ba;
     QTest::newRow("a quote before a sum") << "'=1+1"_ba << "''=1+1"_ba;
     QTest::newRow("two quotes before equals") << "''=x"_ba << "'''=x"_ba;
+    QTest::newRow("a quote before a tab and equals") << "'\t=x"_ba << "''\t=x"_ba;
+    // What a person writes.
+    QTest::newRow("a telephone number") << "+7 843 231-45-67"_ba << "+7 843 231-45-67"_ba;
+    QTest::newRow("a telephone number and a name")
+        << "+7 (917) 123-45-67, Алиев Т."_ba << "+7 (917) 123-45-67, Алиев Т."_ba;
+    QTest::newRow("a telephone number and a note")
+        << "+7 347 200-00-00 (приёмная)"_ba << "+7 347 200-00-00 (приёмная)"_ba;
+    QTest::newRow("a telephone number, a bracket after a digit") << "+7(917)1234567"_ba << "+7(917)1234567"_ba;
+    QTest::newRow("a telephone number from 8") << "8 (843) 231-45-67"_ba << "8 (843) 231-45-67"_ba;
+    QTest::newRow("a dash") << "-"_ba << "-"_ba;
+    QTest::newRow("a dash before an address") << "-ул. Мира, д. 3"_ba << "-ул. Мира, д. 3"_ba;
+    QTest::newRow("a nickname") << "@arirang_club"_ba << "@arirang_club"_ba;
+    QTest::newRow("plus alone") << "+"_ba << "+"_ba;
+    QTest::newRow("a negative number") << "-5"_ba << "-5"_ba;
+    QTest::newRow("plain sums") << "-2+3"_ba << "-2+3"_ba;
+    QTest::newRow("tab first") << "\tx"_ba << "\tx"_ba;
+    QTest::newRow("CR, then a number") << "\r-5"_ba << "\r-5"_ba;
+    QTest::newRow("a quote after a tab") << "\t'=x"_ba << "\t'=x"_ba;
+    QTest::newRow("a quote before a telephone number") << "'+7 999"_ba << "'+7 999"_ba;
     QTest::newRow("a quote before text") << "'x"_ba << "'x"_ba;
     QTest::newRow("two quotes") << "''"_ba << "''"_ba;
     QTest::newRow("one quote") << "'"_ba << "'"_ba;
@@ -135,8 +164,8 @@ void CsvTest::writer_data()
     QTest::newRow("CR LF inside") << QByteArrayList{"a\r\nb"} << "\"a\r\nb\"\r\n"_ba;
     QTest::newRow("LF inside") << QByteArrayList{"a\nb", "c"} << "\"a\nb\";c\r\n"_ba;
     QTest::newRow("a comma and a tab") << QByteArrayList{"ул. Мира, 1", "a\tb"} << "\"ул. Мира, 1\";\"a\tb\"\r\n"_ba;
-    QTest::newRow("guarded") << QByteArrayList{"=1+1", "-5", "'=x"} << "'=1+1;'-5;''=x\r\n"_ba;
-    QTest::newRow("guarded and quoted") << QByteArrayList{"=a;b", "\rx"} << "\"'=a;b\";\"'\rx\"\r\n"_ba;
+    QTest::newRow("guarded") << QByteArrayList{"=1+1", "-5", "'=x"} << "'=1+1;-5;''=x\r\n"_ba;
+    QTest::newRow("guarded and quoted") << QByteArrayList{"=a;b", "\r=x"} << "\"'=a;b\";\"'\r=x\"\r\n"_ba;
     QTest::newRow("a quote first, not guarded") << QByteArrayList{"'x"} << "'x\r\n"_ba;
     QTest::newRow("some fields empty") << QByteArrayList{"", "a", ""} << ";a;\r\n"_ba;
     // A bare ";;" or an empty line would be skipped as blank.
@@ -229,6 +258,7 @@ void CsvTest::roundTrip_data()
     const QByteArrayList hostile = {
         "\"", "\"\"", "a\"b", "\"quoted\"", ";", "a;b", ",", "\t", "a,b\tc", "\r", "\n", "\r\n", "a\rb\nc\r\nd",
         "=1+1", "+7 999", "-5", "@x", "\tx", "\rx", "'=x", "''=x", "'x", "'", "''", "=", "Союз «Дружба»",
+        "+cmd|' /C calc'!A0", "\t=1+1", "'+7 843 231-45-67", "''+7 843 231-45-67", "-ул. Мира, д. 3", "'-",
         "\xF0\x9F\x98\x80 смайлик", "", " ", "\xEF\xBB\xBFмарка", QByteArray("nul\0inside", 10),
     };
     QList<QByteArrayList> records;

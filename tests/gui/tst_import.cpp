@@ -119,9 +119,9 @@ void ImportTest::aFile_data()
     QTest::newRow("columns in another order, headings in other case, missing ones empty")
         << u"  город ;НАИМЕНОВАНИЕ\nКазань;Дом дружбы\n"_s.toUtf8() << QByteArray() << true
         << QStringList{question.arg(1) + u'\n' + agree} << QStringList{u"Дом дружбы|||Казань||"_s};
-    QTest::newRow("the spreadsheet guard taken off")
-        << (header + u"\n'=1+1;'-;'@;'';''=x;-5\n"_s).toUtf8() << QByteArray() << true
-        << QStringList{question.arg(1) + u'\n' + agree} << QStringList{u"=1+1|-|@|''|'=x|-5"_s};
+    QTest::newRow("only the spreadsheet guard's quote taken off")
+        << (header + u"\n'=1+1;'@SUM(1);'-;'@club;''=x;'+7 999\n"_s).toUtf8() << QByteArray() << true
+        << QStringList{question.arg(1) + u'\n' + agree} << QStringList{u"=1+1|@SUM(1)|'-|'@club|'=x|'+7 999"_s};
     QTest::newRow("no «Наименование»")
         << u"Тип;Город\nОбщество;Казань\n"_s.toUtf8() << QByteArray() << true
         << QStringList{u"error|%1|Файл «{file}» не загружен. В первой строке файла нет столбца «Наименование»."_s.arg(
