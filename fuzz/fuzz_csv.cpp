@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CSV on any bytes, two ways.
 //
-// Read: the reader takes any file without failing, moves forward with every
-// record, and numbers the records' lines in order within the file's lines.
+// Read: a file has no text only when it starts with the byte-order mark; the
+// reader takes any text without failing, moves forward with every record, and
+// numbers the records' lines in order within the file's lines.
 //
 // Written and read back: the input, made well-formed UTF-8, is cut into
 // fields at each byte 0x1F and the fields into records of a size the first
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +36,13 @@ namespace {
 
 void readAnything(const QByteArray &bytes)
 {
-    const QByteArray text = csv::utf8TextOfFile(bytes);
+    const std::optional<QByteArray> utf8 = csv::utf8TextOfFile(bytes);
+    if (!utf8) {
+        if (!bytes.startsWith(csv::byteOrderMark.data()))
+            fail("no text for a file without the byte-order mark", bytes);
+        return;
+    }
+    const QByteArray &text = *utf8;
     csv::Reader reader(text);
     const char separator = reader.separator();
     if (separator != ';' && separator != ',' && separator != '\t')
@@ -87,7 +95,10 @@ void writeAndReadBack(const QByteArray &bytes)
         const std::vector<std::string_view> fields(record.begin(), record.end());
         csv::appendRecord(file, fields);
     }
-    csv::Reader reader(csv::utf8TextOfFile(QByteArray(file.data(), static_cast<qsizetype>(file.size()))));
+    const std::optional<QByteArray> text = csv::utf8TextOfFile(QByteArray(file.data(), static_cast<qsizetype>(file.size())));
+    if (!text)
+        fail("the written file has no text", bytes);
+    csv::Reader reader(*text);
     if (reader.separator() != csv::writtenSeparator)
         fail("the written file reads with another separator", bytes);
     Records read;

@@ -3,6 +3,7 @@
 
 #include "core/Csv.h"
 #include "core/Database.h"
+#include "core/DbText.h"
 #include "core/ExistingRecords.h"
 #include "core/OrgTable.h"
 #include "core/Statement.h"
@@ -10,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -36,6 +38,12 @@ QString fieldsText(qsizetype count)
     return u"%1 полей"_s.arg(count);
 }
 
+// "0", "1F" as "0000", "001F" for four digits.
+QString hexadecimal(char32_t code, int digits)
+{
+    return QString::number(code, 16).toUpper().rightJustified(digits, u'0');
+}
+
 QString headingText(std::string_view field)
 {
     return QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())).trimmed();
@@ -59,6 +67,46 @@ ExistingRecords::Values valuesOf(const csv::Record &record, const std::array<qsi
         values[column] = field < 0 ? std::string_view() : csv::unguard(record.fields[static_cast<std::size_t>(field)]);
     }
     return values;
+}
+
+// The first control character of a value but tab, CR and LF: C0, DEL or C1
+// (U+0080 to U+009F). No one types them, and the list cannot show them: a NUL
+// ends its text. Where it stands, and its code.
+std::optional<std::pair<std::size_t, char32_t>> firstControlCharacter(std::string_view value)
+{
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(value[at]);
+        if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F)
+            return std::pair(at, char32_t(byte));
+        // The text is well-formed UTF-8 here: C1 is C2 80 to C2 9F.
+        if (byte == 0xC2 && at + 1 < value.size() && (static_cast<unsigned char>(value[at + 1]) & 0xE0) == 0x80)
+            return std::pair(at, char32_t(static_cast<unsigned char>(value[at + 1])));
+    }
+    return std::nullopt;
+}
+
+// The first control character in the record's fields that go into the
+// catalogue, on the line where it stands: a quoted line break before it in
+// the record moves it down.
+std::optional<CatalogueImport::LineProblem> controlCharacterIn(const csv::Record &record,
+                                                               const std::array<qsizetype, 6> &fieldOfColumn)
+{
+    qint64 line = record.line;
+    for (std::size_t field = 0; field < record.fields.size(); ++field) {
+        const std::string_view value = record.fields[field];
+        const auto column = std::find(fieldOfColumn.begin(), fieldOfColumn.end(), static_cast<qsizetype>(field));
+        if (column != fieldOfColumn.end()) {
+            if (const auto found = firstControlCharacter(value)) {
+                CatalogueImport::LineProblem problem{line + csv::lineEndsIn(value.substr(0, found->first)),
+                                                     CatalogueImport::ProblemKind::ControlCharacter};
+                problem.column = static_cast<int>(column - fieldOfColumn.begin());
+                problem.code = found->second;
+                return problem;
+            }
+        }
+        line += csv::lineEndsIn(value);
+    }
+    return std::nullopt;
 }
 
 std::optional<CatalogueImport::ProblemKind> problemOf(csv::RecordProblem problem)
@@ -133,6 +181,12 @@ QString CatalogueImport::LineProblem::description() const
         return u"строка %1: кавычка не закрыта до конца файла"_s.arg(line);
     case ProblemKind::TextAfterQuote:
         return u"строка %1: текст после закрывающей кавычки"_s.arg(line);
+    case ProblemKind::ControlCharacter:
+        return u"строка %1: управляющий символ U+%2 в столбце «%3»"_s.arg(line)
+            .arg(hexadecimal(code, 4), QStringView(orgColumnHeadings[static_cast<std::size_t>(column)]));
+    case ProblemKind::NotUtf8:
+        return u"строка %1: байт 0x%2 не читается как UTF-8, хотя файл начинается с метки UTF-8"_s.arg(line).arg(
+            hexadecimal(code, 2));
     case ProblemKind::FieldCount:
         break;
     }
@@ -145,8 +199,14 @@ bool CatalogueImport::Check::canStore() const
 }
 
 CatalogueImport::CatalogueImport(const QByteArray &fileBytes)
-    : m_text(csv::utf8TextOfFile(fileBytes))
 {
+    if (std::optional<QByteArray> text = csv::utf8TextOfFile(fileBytes)) {
+        m_text = std::move(*text);
+        return;
+    }
+    const std::size_t bad = wellFormedUtf8Length(fileBytes.constData(), static_cast<std::size_t>(fileBytes.size()));
+    m_notUtf8 = LineProblem{1 + csv::lineEndsIn({fileBytes.constData(), bad}), ProblemKind::NotUtf8};
+    m_notUtf8->code = static_cast<unsigned char>(fileBytes[static_cast<qsizetype>(bad)]);
 }
 
 CatalogueImport::Check CatalogueImport::check(Database &db, const Progress &progress)
@@ -157,6 +217,10 @@ CatalogueImport::Check CatalogueImport::check(Database &db, const Progress &prog
     m_fieldOfColumn.fill(noField);
 
     Check result;
+    if (m_notUtf8) {
+        note(result, *m_notUtf8);
+        return result;
+    }
     csv::Reader reader(m_text);
     result.separator = reader.separator();
     csv::Record record;
@@ -199,6 +263,8 @@ CatalogueImport::Check CatalogueImport::check(Database &db, const Progress &prog
         } else if (static_cast<qsizetype>(record.fields.size()) != m_fieldCount) {
             note(result, {record.line, ProblemKind::FieldCount, static_cast<qsizetype>(record.fields.size()),
                           m_fieldCount});
+        } else if (const auto control = controlCharacterIn(record, m_fieldOfColumn)) {
+            note(result, *control);
         } else {
             const std::optional<bool> held = existing.contains(valuesOf(record, m_fieldOfColumn));
             if (!held) {

@@ -166,11 +166,24 @@ void appendRecord(std::string &buffer, std::span<const std::string_view> fields)
     buffer += "\r\n";
 }
 
-QByteArray utf8TextOfFile(const QByteArray &fileBytes)
+std::optional<QByteArray> utf8TextOfFile(const QByteArray &fileBytes)
 {
     if (isWellFormedUtf8(fileBytes.constData(), static_cast<std::size_t>(fileBytes.size())))
         return fileBytes;
+    if (fileBytes.startsWith(QByteArrayView(byteOrderMark.data(), qsizetype(byteOrderMark.size()))))
+        return std::nullopt;
     return decodeTextFile(fileBytes).toUtf8();
+}
+
+qint64 lineEndsIn(std::string_view text)
+{
+    qint64 count = 0;
+    for (std::size_t at = 0; (at = findAnyOf(text, at, '\r', '\n', '\n')) < text.size(); ++at) {
+        ++count;
+        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
+            ++at;
+    }
+    return count;
 }
 
 Reader::Reader(QByteArray text)

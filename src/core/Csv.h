@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,10 +55,16 @@ void appendRecord(std::string &buffer, std::span<const std::string_view> fields)
 // ---- Reading --------------------------------------------------------------
 
 // The text of a file's bytes as UTF-8. Well-formed UTF-8 is taken as it is,
-// byte-order mark and all, sharing the bytes; anything else is decoded by the
-// rule of every hand-edited text file (core/TextFileEncoding.h), Windows-1251
-// as a rule, and encoded as UTF-8.
-QByteArray utf8TextOfFile(const QByteArray &fileBytes);
+// byte-order mark and all, sharing the bytes. A file that starts with the
+// byte-order mark says it is UTF-8: one that holds a byte UTF-8 has no place
+// for is damaged, and has no text here (core/DbText.h, wellFormedUtf8Length,
+// finds the byte). Anything else is decoded by the rule of every hand-edited
+// text file (core/TextFileEncoding.h), Windows-1251 as a rule, and encoded as
+// UTF-8.
+std::optional<QByteArray> utf8TextOfFile(const QByteArray &fileBytes);
+
+// How many line ends the text holds, by the reader's rule: CR LF, LF or CR.
+qint64 lineEndsIn(std::string_view text);
 
 enum class RecordProblem {
     None,

@@ -9,6 +9,9 @@ namespace tarmelon {
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isWellFormedUtf8(const char *bytes, std::size_t length);
+// How many bytes from the start are well-formed UTF-8: where the first
+// character that is not starts, or the length.
+std::size_t wellFormedUtf8Length(const char *bytes, std::size_t length);
 
 // Well-formed UTF-8 as exactly its text. QString::fromUtf8 would drop a
 // leading byte-order mark, and a value shown without it would be written back

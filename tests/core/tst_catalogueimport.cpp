@@ -182,6 +182,27 @@ void CatalogueImportTest::lineProblemsStopEverything_data()
     QTest::newRow("text after a closing quote, lines moved down by a quoted break")
         << "Наименование;Тип\n\"a\nb\";c\n\"d\"x;e\n"_ba << QStringList{u"строка 4: текст после закрывающей кавычки"_s}
         << qint64(1);
+    QTest::newRow("a NUL in a value")
+        << allHeadings + QByteArray("N\0UL;x;;;;\r\n", 12)
+        << QStringList{u"строка 2: управляющий символ U+0000 в столбце «Наименование»"_s} << qint64(1);
+    QTest::newRow("a bell after a quoted line break, in a column read from elsewhere")
+        << "Тип;Наименование\na;\"b\r\nc\x07\"\n"_ba
+        << QStringList{u"строка 3: управляющий символ U+0007 в столбце «Наименование»"_s} << qint64(1);
+    QTest::newRow("DEL and a C1 control, the first of a row named")
+        << allHeadings + "a;b\x7F;c;d;e;f\r\na;b;c;d;e\xC2\x85;f\r\nx\x1F;y\x01;;;;\r\n"
+        << QStringList{u"строка 2: управляющий символ U+007F в столбце «Тип»"_s,
+                       u"строка 3: управляющий символ U+0085 в столбце «Адрес»"_s,
+                       u"строка 4: управляющий символ U+001F в столбце «Наименование»"_s}
+        << qint64(3);
+    // The mark says UTF-8: a byte that is not is damage, not a letter.
+    QTest::newRow("the mark, then a byte that is not UTF-8")
+        << "\xEF\xBB\xBF"_ba + allHeadings + "Общество \xB9 1;;;;;\r\n"
+        << QStringList{u"строка 2: байт 0xB9 не читается как UTF-8, хотя файл начинается с метки UTF-8"_s}
+        << qint64(1);
+    QTest::newRow("the mark, then Windows-1251 after a quoted line break")
+        << "\xEF\xBB\xBFНаименование;Тип\r\n\"Союз\r\nармян\";\xCE\xE1\xF9\xE5\xF1\xF2\xE2\xEE\r\n"_ba
+        << QStringList{u"строка 3: байт 0xCE не читается как UTF-8, хотя файл начинается с метки UTF-8"_s}
+        << qint64(1);
     QTest::newRow("a problem in the headings") << "Наименование;\"Тип\" ;Город\na;b;c\n"_ba
                                                << QStringList{u"строка 1: текст после закрывающей кавычки"_s}
                                                << qint64(1);

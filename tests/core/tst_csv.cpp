@@ -7,6 +7,7 @@
 #include <QStringEncoder>
 #include <QTest>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,17 @@ QByteArray windows1251(const QString &text)
 }
 
 // The records of a file, one line each: "2: [a] [b]", with " unclosed" or
-// " after quote" after the line number of a record with a problem.
+// " after quote" after the line number of a record with a problem; "no text"
+// and no separator for a file that has no text.
 QByteArray recordsOf(const QByteArray &file, char *separator = nullptr)
 {
-    csv::Reader reader(csv::utf8TextOfFile(file));
+    const std::optional<QByteArray> text = csv::utf8TextOfFile(file);
+    if (!text) {
+        if (separator != nullptr)
+            *separator = 0;
+        return "no text";
+    }
+    csv::Reader reader(*text);
     if (separator != nullptr)
         *separator = reader.separator();
     QByteArrayList lines;
@@ -197,10 +205,14 @@ void CsvTest::reader_data()
         << "\xEF\xBB\xBFНаименование;Тип\r\nСоюз;Общество\r\n"_ba << ';' << twoRecords;
     QTest::newRow("UTF-8 without it") << "Наименование;Тип\r\nСоюз;Общество\r\n"_ba << ';' << twoRecords;
     QTest::newRow("Windows-1251") << windows1251(u"Наименование;Тип\r\nСоюз;Общество\r\n"_s) << ';' << twoRecords;
+    // The mark says UTF-8: a byte that is not is damage, never a letter of
+    // another code page nor a replacement character.
     QTest::newRow("broken UTF-8 after the mark")
         << "\xEF\xBB\xBF"
            "a\xFF;b"_ba
-        << ';' << "1: [a\xEF\xBF\xBD] [b]"_ba;
+        << '\0' << "no text"_ba;
+    QTest::newRow("Windows-1251 after the mark") << "\xEF\xBB\xBF"_ba + windows1251(u"Союз;Общество"_s) << '\0'
+                                                 << "no text"_ba;
     QTest::newRow("ASCII") << "name;type\nx;y"_ba << ';' << "1: [name] [type]\n2: [x] [y]"_ba;
 
     QTest::newRow("commas") << "a,b,c\n1,2,3\n"_ba << ',' << "1: [a] [b] [c]\n2: [1] [2] [3]"_ba;
@@ -286,7 +298,9 @@ void CsvTest::roundTrip()
     for (const QByteArrayList &fields : records)
         file += written(fields);
 
-    csv::Reader reader(csv::utf8TextOfFile(file));
+    const std::optional<QByteArray> text = csv::utf8TextOfFile(file);
+    QVERIFY(text);
+    csv::Reader reader(*text);
     QCOMPARE(reader.separator(), csv::writtenSeparator);
     QList<QByteArrayList> read;
     csv::Record record;

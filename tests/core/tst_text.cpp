@@ -16,6 +16,8 @@ class TextTest : public QObject
 private slots:
     void wellFormedUtf8_data();
     void wellFormedUtf8();
+    void wellFormedUtf8Length_data();
+    void wellFormedUtf8Length();
     void textFromDbOfNullIsEmpty();
     void literal_data();
     void literal();
@@ -83,6 +85,26 @@ void TextTest::wellFormedUtf8()
     const QString text = tarmelon::textFromDb(bytes.constData());
     QCOMPARE(text.toUtf8(), wellFormed ? bytes : QByteArray());
     QCOMPARE(text.isEmpty(), !wellFormed || bytes.isEmpty());
+}
+
+void TextTest::wellFormedUtf8Length_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("length");
+    const QByteArray letters = u"Азербайджанцы"_s.toUtf8();
+    QTest::newRow("well-formed") << letters << int(letters.size());
+    QTest::newRow("a stray byte after ASCII") << "abc\xB9" "d"_ba << 3;
+    QTest::newRow("a stray byte after a long run of ASCII") << QByteArray(37, 'a') + "\xB9" << 37;
+    QTest::newRow("a stray byte after many letters") << letters + letters + "\xB9" << int(2 * letters.size());
+    QTest::newRow("a lead before a line break") << "a\xD0\nb"_ba << 1;
+    QTest::newRow("a character cut short at the end") << letters + "\xE2\x82" << int(letters.size());
+}
+
+void TextTest::wellFormedUtf8Length()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, length);
+    QCOMPARE(tarmelon::wellFormedUtf8Length(bytes.constData(), std::size_t(bytes.size())), std::size_t(length));
 }
 
 void TextTest::textFromDbOfNullIsEmpty()

@@ -143,6 +143,18 @@ void ImportTest::aFile_data()
         << QStringList{u"information|%1|В файле «{file}» нет новых записей: каждая его строка уже есть в каталоге."_s
                            .arg(title)}
         << QStringList{};
+    QTest::newRow("a byte that is not UTF-8 after the mark: nothing else is read")
+        << byteOrderMark + (header + u'\n').toUtf8() + QByteArray("N\0UL;;;;;\n", 10) + "\xB9;;;;;\n"
+        << QByteArray() << true
+        << QStringList{u"error|%1|Файл «{file}» не загружен: в нём есть строки, которые не удалось прочесть. "
+                       "Ничего не добавлено.\nстрока 3: байт 0xB9 не читается как UTF-8, хотя файл начинается с "
+                       "метки UTF-8"_s.arg(title)}
+        << QStringList{};
+    QTest::newRow("a NUL in a value")
+        << (header + u'\n').toUtf8() + QByteArray("N\0UL;;;;;\n", 10) << QByteArray() << true
+        << QStringList{u"error|%1|Файл «{file}» не загружен: в нём есть строки, которые не удалось прочесть. "
+                       "Ничего не добавлено.\nстрока 2: управляющий символ U+0000 в столбце «Наименование»"_s.arg(title)}
+        << QStringList{};
     QTest::newRow("malformed lines stop everything")
         << (header + u'\n' + row + u"\nДва;поля\n"_s + row + u"\n\"не закрыта;;;;;\n"_s).toUtf8() << QByteArray()
         << true
