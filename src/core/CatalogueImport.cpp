@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -107,6 +108,50 @@ std::optional<CatalogueImport::LineProblem> controlCharacterIn(const csv::Record
         line += csv::lineEndsIn(value);
     }
     return std::nullopt;
+}
+
+// A row the check found new, by where it starts in the text.
+struct NewRow
+{
+    std::size_t hash = 0;
+    std::size_t row = 0; // its place among the rows, as in m_repeated
+    qint64 position = 0;
+};
+
+// Marks each new row that repeats an earlier new row of the file as repeated,
+// and says how many it marked. Rows are told apart by their hashes first;
+// those whose hashes match are read again and compared whole.
+qint64 markRepeatsWithinFile(const QByteArray &text, std::vector<NewRow> rows,
+                             const std::array<qsizetype, 6> &fieldOfColumn, std::vector<bool> &repeated)
+{
+    std::sort(rows.begin(), rows.end(),
+              [](const NewRow &left, const NewRow &right) { return std::tie(left.hash, left.row) < std::tie(right.hash, right.row); });
+    csv::Reader laterReader(text);
+    csv::Reader earlierReader(text);
+    csv::Record later;
+    csv::Record earlier;
+    qint64 marked = 0;
+    for (auto first = rows.begin(); first != rows.end();) {
+        const auto end = std::find_if(first, rows.end(), [&](const NewRow &row) { return row.hash != first->hash; });
+        for (auto candidate = first + 1; candidate < end; ++candidate) {
+            laterReader.seek(candidate->position);
+            laterReader.next(later);
+            const ExistingRecords::Values values = valuesOf(later, fieldOfColumn);
+            for (auto original = first; original < candidate; ++original) {
+                if (repeated[original->row])
+                    continue;
+                earlierReader.seek(original->position);
+                earlierReader.next(earlier);
+                if (valuesOf(earlier, fieldOfColumn) == values) {
+                    repeated[candidate->row] = true;
+                    ++marked;
+                    break;
+                }
+            }
+        }
+        first = end;
+    }
+    return marked;
 }
 
 std::optional<CatalogueImport::ProblemKind> problemOf(csv::RecordProblem problem)
@@ -255,6 +300,7 @@ CatalogueImport::Check CatalogueImport::check(Database &db, const Progress &prog
         result.databaseError = existing.errorText();
         return result;
     }
+    std::vector<NewRow> newRows;
     qint64 rows = 0;
     while (reader.next(record)) {
         bool repeated = false;
@@ -266,13 +312,19 @@ CatalogueImport::Check CatalogueImport::check(Database &db, const Progress &prog
         } else if (const auto control = controlCharacterIn(record, m_fieldOfColumn)) {
             note(result, *control);
         } else {
-            const std::optional<bool> held = existing.contains(valuesOf(record, m_fieldOfColumn));
+            const ExistingRecords::Values values = valuesOf(record, m_fieldOfColumn);
+            const std::optional<bool> held = existing.contains(values);
             if (!held) {
                 result.databaseError = existing.errorText();
                 return result;
             }
             repeated = *held;
-            ++(repeated ? result.rowsRepeated : result.rowsToAdd);
+            if (repeated) {
+                ++result.rowsRepeated;
+            } else {
+                ++result.rowsToAdd;
+                newRows.push_back({ExistingRecords::hashOf(values), m_repeated.size(), record.position});
+            }
         }
         m_repeated.push_back(repeated);
         if (++rows % rowsBetweenProgress == 0 && progress && !progress(reader.position(), reader.size())) {
@@ -280,6 +332,8 @@ CatalogueImport::Check CatalogueImport::check(Database &db, const Progress &prog
             return result;
         }
     }
+    result.rowsRepeatedInFile = markRepeatsWithinFile(m_text, std::move(newRows), m_fieldOfColumn, m_repeated);
+    result.rowsToAdd -= result.rowsRepeatedInFile;
     m_rowsToAdd = result.rowsToAdd;
     m_storable = result.canStore();
     return result;

@@ -25,9 +25,10 @@ class Database;
 // heading is ignored and named in the check. Each value is stored exactly as
 // the file holds it, bar the spreadsheet guard (csv::unguard); a value with a
 // control character other than tab, CR and LF stops the import, as the list
-// could not show it. A row whose six texts a record of the catalogue already
-// holds is skipped, so that a spreadsheet can be imported again after rows
-// were added to it.
+// could not show it. A row whose six texts a record of the catalogue shows
+// already (core/ExistingRecords.h), or an earlier row of the file holds, is
+// skipped, so that a spreadsheet can be imported again after rows were added
+// to it, and a saved list imports back as it is.
 //
 //     CatalogueImport import(fileBytes);
 //     const CatalogueImport::Check check = import.check(db, progress);
@@ -82,7 +83,8 @@ public:
         // empty headings (of trailing separators) are not named.
         QStringList unknownColumns;
         qint64 rowsToAdd = 0;
-        qint64 rowsRepeated = 0; // rows the catalogue already holds: skipped
+        qint64 rowsRepeated = 0;       // rows the catalogue already shows: skipped
+        qint64 rowsRepeatedInFile = 0; // rows an earlier row holds: skipped
         char separator = ';';
 
         // Whether store() may follow: no problem of any kind, not cancelled.

@@ -195,6 +195,12 @@ Reader::Reader(QByteArray text)
     m_separator = detectSeparator();
 }
 
+void Reader::seek(qint64 position)
+{
+    m_position = static_cast<std::size_t>(position);
+    m_line = 0;
+}
+
 bool Reader::next(Record &record)
 {
     while (m_position < m_bytes.size()) {
@@ -239,6 +245,7 @@ char Reader::detectSeparator() const
 bool Reader::parseRecord(Record &record)
 {
     record.line = m_line;
+    record.position = static_cast<qint64>(m_position);
     record.problem = RecordProblem::None;
     m_spans.clear();
     m_scratch.clear();

@@ -79,6 +79,8 @@ struct Record
     // The physical line the record starts on, from 1; a quoted line break
     // moves the records after it down.
     qint64 line = 0;
+    // Where the record starts in the text, in bytes, for Reader::seek.
+    qint64 position = 0;
     // Views into the text or into the reader; valid until the reader's next().
     std::vector<std::string_view> fields;
     RecordProblem problem = RecordProblem::None;
@@ -103,6 +105,10 @@ public:
 
     // Reads the next record into the given one; false at the end of the text.
     bool next(Record &record);
+    // Goes to a record read before, by its position, for next() to read it
+    // again. The lines of the records read from there count from 0, not from
+    // the start of the text.
+    void seek(qint64 position);
 
     // How far the reading got, in bytes of the text, and the whole text's size.
     qint64 position() const { return static_cast<qint64>(m_position); }

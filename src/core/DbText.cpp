@@ -101,10 +101,14 @@ QString textFromDb(const char *value)
 {
     if (value == nullptr)
         return {};
-    const std::size_t length = std::strlen(value);
-    if (!isWellFormedUtf8(value, length))
-        return {};
-    return textOfUtf8(value, length);
+    const std::string_view shown = shownUtf8({value, std::strlen(value)});
+    return textOfUtf8(shown.data(), shown.size());
+}
+
+std::string_view shownUtf8(std::string_view stored)
+{
+    const std::string_view text = stored.substr(0, stored.find('\0'));
+    return isWellFormedUtf8(text.data(), text.size()) ? text : std::string_view();
 }
 
 } // namespace tarmelon

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <string_view>
 
 namespace tarmelon {
 
@@ -21,5 +22,8 @@ QString textOfUtf8(const char *bytes, std::size_t length);
 // A value as the engine hands it to a row callback. NULL and malformed UTF-8
 // both become empty text: half a value would mislead more than none.
 QString textFromDb(const char *value);
+// The bytes of a stored value that textFromDb shows: those up to the first
+// NUL, where the engine's C text ends, or none when they are not well-formed.
+std::string_view shownUtf8(std::string_view stored);
 
 } // namespace tarmelon

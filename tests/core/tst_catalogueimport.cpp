@@ -81,6 +81,10 @@ private slots:
     void lineProblemsStopEverything_data();
     void lineProblemsStopEverything();
     void rowsTheCatalogueHoldsAreSkipped();
+    void recordsAreComparedAsTheListShowsThem_data();
+    void recordsAreComparedAsTheListShowsThem();
+    void rowsRepeatingAnEarlierRowAreSkipped_data();
+    void rowsRepeatingAnEarlierRowAreSkipped();
     void writtenFileImportsExactly();
     void failureWhileStoringLeavesNothing();
     void cancel_data();
@@ -253,19 +257,19 @@ void CatalogueImportTest::rowsTheCatalogueHoldsAreSkipped()
                               "Союз;Общество;Петров;Москва;ул. Мира;армяне \r\n" // a space more
                               "a;b;;;;\r\n"                                   // "ab" split in two
                               "Новый;;;;;\r\n"
-                              "Новый;;;;;\r\n"; // twice in the file: both go in
+                              "Новый;;;;;\r\n"; // twice in the file: once in
     CatalogueImport import(file);
     const CatalogueImport::Check check = import.check(catalogue.db);
     QVERIFY(check.canStore());
     QCOMPARE(check.rowsRepeated, qint64(3));
-    QCOMPARE(check.rowsToAdd, qint64(4));
+    QCOMPARE(check.rowsRepeatedInFile, qint64(1));
+    QCOMPARE(check.rowsToAdd, qint64(3));
     const CatalogueImport::StoreResult result = import.store(catalogue.db);
     QVERIFY2(result.ok, qPrintable(result.errorText));
-    QCOMPARE(result.rowsAdded, qint64(4));
+    QCOMPARE(result.rowsAdded, qint64(3));
     Rows expected = before;
     expected.push_back({u"Союз"_s, u"Общество"_s, u"Петров"_s, u"Москва"_s, u"ул. Мира"_s, u"армяне "_s});
     expected.push_back({u"a"_s, u"b"_s, u""_s, u""_s, u""_s, u""_s});
-    expected.push_back({u"Новый"_s, u""_s, u""_s, u""_s, u""_s, u""_s});
     expected.push_back({u"Новый"_s, u""_s, u""_s, u""_s, u""_s, u""_s});
     QCOMPARE(catalogue.rows(), expected);
 
@@ -273,9 +277,84 @@ void CatalogueImportTest::rowsTheCatalogueHoldsAreSkipped()
     CatalogueImport again(file);
     const CatalogueImport::Check checkedAgain = again.check(catalogue.db);
     QCOMPARE(checkedAgain.rowsRepeated, qint64(7));
+    QCOMPARE(checkedAgain.rowsRepeatedInFile, qint64(0));
     QCOMPARE(checkedAgain.rowsToAdd, qint64(0));
     QCOMPARE(again.store(catalogue.db).rowsAdded, qint64(0));
     QCOMPARE(catalogue.rows(), expected);
+}
+
+void CatalogueImportTest::recordsAreComparedAsTheListShowsThem_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // the record's six values as SQL
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<bool>("repeated");
+    const QByteArray nulInside = "'Клуб',NULL,NULL,cast(X'4E00554C' as text),NULL,NULL";
+    const QByteArray windows1251 = "'Клуб',NULL,NULL,cast(X'CAE0E7E0EDFC' as text),NULL,NULL";
+    // The list shows a value up to its NUL, and none of one that is not UTF-8.
+    QTest::newRow("a NUL inside a city") << nulInside << "Клуб;;;N;;"_ba << true;
+    QTest::newRow("the bytes past the NUL") << nulInside << "Клуб;;;NUL;;"_ba << false;
+    QTest::newRow("a city in Windows-1251") << windows1251 << "Клуб;;;;;"_ba << true;
+    QTest::newRow("a city in Windows-1251, read") << windows1251 << "Клуб;;;Казань;;"_ba << false;
+    QTest::newRow("a number stored as a number") << "'Клуб',NULL,NULL,NULL,42,NULL"_ba << "Клуб;;;;42;"_ba << true;
+}
+
+void CatalogueImportTest::recordsAreComparedAsTheListShowsThem()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, row);
+    QFETCH(bool, repeated);
+    Catalogue catalogue;
+    catalogue.file.exec("insert into org(name,type,director,city,address,etn) values(" + stored + ");");
+    CatalogueImport import(allHeadings + row + "\r\n");
+    const CatalogueImport::Check check = import.check(catalogue.db);
+    QVERIFY(check.canStore());
+    QCOMPARE(check.rowsRepeated, qint64(repeated ? 1 : 0));
+    QCOMPARE(check.rowsToAdd, qint64(repeated ? 0 : 1));
+}
+
+void CatalogueImportTest::rowsRepeatingAnEarlierRowAreSkipped_data()
+{
+    QTest::addColumn<QByteArray>("rows"); // under «Наименование;Тип»
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<qint64>("repeatedInFile");
+    QTest::addColumn<qint64>("repeated"); // of the catalogue's «Союз», «Общество»
+
+    QTest::newRow("the same row twice") << "Новый;x\r\nНовый;x\r\n"_ba << QStringList{u"Новый|x"_s} << qint64(1)
+                                        << qint64(0);
+    QTest::newRow("three times among others") << "A;1\nB;2\nA;1\nC;3\nA;1\n"_ba
+                                              << QStringList{u"A|1"_s, u"B|2"_s, u"C|3"_s} << qint64(2) << qint64(0);
+    QTest::newRow("alike but in one column") << "A;1\nA;2\n"_ba << QStringList{u"A|1"_s, u"A|2"_s} << qint64(0)
+                                             << qint64(0);
+    QTest::newRow("quoted and not") << "\"Дом\";x\nДом;x\n"_ba << QStringList{u"Дом|x"_s} << qint64(1) << qint64(0);
+    QTest::newRow("doubled quotes") << "\"Дом \"\"Мир\"\"\";x\n\"Дом \"\"Мир\"\"\";x\n"_ba
+                                    << QStringList{u"Дом \"Мир\"|x"_s} << qint64(1) << qint64(0);
+    QTest::newRow("a line break inside") << "\"a\r\nb\";x\n\"a\r\nb\";x\n"_ba << QStringList{u"a\r\nb|x"_s}
+                                         << qint64(1) << qint64(0);
+    QTest::newRow("a guarded formula, then the same bare") << "'=1+1;x\n=1+1;x\n"_ba << QStringList{u"=1+1|x"_s}
+                                                           << qint64(1) << qint64(0);
+    QTest::newRow("a record of the catalogue twice") << "Союз;Общество\nСоюз;Общество\n"_ba << QStringList()
+                                                     << qint64(0) << qint64(2);
+}
+
+void CatalogueImportTest::rowsRepeatingAnEarlierRowAreSkipped()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(QStringList, added);
+    QFETCH(qint64, repeatedInFile);
+    QFETCH(qint64, repeated);
+    Catalogue catalogue;
+    catalogue.file.insert({u"Союз"_s, u"Общество"_s});
+    CatalogueImport import("Наименование;Тип\r\n" + rows);
+    const CatalogueImport::Check check = import.check(catalogue.db);
+    QVERIFY(check.canStore());
+    QCOMPARE(check.rowsRepeatedInFile, repeatedInFile);
+    QCOMPARE(check.rowsRepeated, repeated);
+    QCOMPARE(check.rowsToAdd, qint64(added.size()));
+    QVERIFY(import.store(catalogue.db).ok);
+    QStringList stored;
+    for (const QStringList &row : catalogue.file.rows("select name, type from org where id > 1 order by id"))
+        stored.append(row.join(u'|'));
+    QCOMPARE(stored, added);
 }
 
 void CatalogueImportTest::writtenFileImportsExactly()

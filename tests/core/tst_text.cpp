@@ -18,6 +18,8 @@ private slots:
     void wellFormedUtf8();
     void wellFormedUtf8Length_data();
     void wellFormedUtf8Length();
+    void shownUtf8_data();
+    void shownUtf8();
     void textFromDbOfNullIsEmpty();
     void literal_data();
     void literal();
@@ -105,6 +107,27 @@ void TextTest::wellFormedUtf8Length()
     QFETCH(QByteArray, bytes);
     QFETCH(int, length);
     QCOMPARE(tarmelon::wellFormedUtf8Length(bytes.constData(), std::size_t(bytes.size())), std::size_t(length));
+}
+
+void TextTest::shownUtf8_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("well-formed") << u"Казань"_s.toUtf8() << u"Казань"_s.toUtf8();
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("a NUL inside") << QByteArray("N\0UL", 4) << "N"_ba;
+    QTest::newRow("a NUL first") << QByteArray("\0x", 2) << QByteArray();
+    QTest::newRow("Windows-1251") << "\xCA\xE0\xE7\xE0\xED\xFC"_ba << QByteArray();
+    QTest::newRow("malformed after a NUL") << QByteArray("ok\0\xB9", 4) << "ok"_ba;
+    QTest::newRow("malformed before a NUL") << QByteArray("\xB9\0ok", 4) << QByteArray();
+}
+
+void TextTest::shownUtf8()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, shown);
+    const std::string_view bytes = tarmelon::shownUtf8({stored.constData(), std::size_t(stored.size())});
+    QCOMPARE(QByteArray(bytes.data(), qsizetype(bytes.size())), shown);
 }
 
 void TextTest::textFromDbOfNullIsEmpty()

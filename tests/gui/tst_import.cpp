@@ -52,6 +52,7 @@ private slots:
     void aFile_data();
     void aFile();
     void aCancelStoresNothing();
+    void aSavedListImportsBackAsItIs();
     void theFileDialogAsksForACsvFile();
 
 private:
@@ -143,6 +144,16 @@ void ImportTest::aFile_data()
         << QStringList{u"information|%1|В файле «{file}» нет новых записей: каждая его строка уже есть в каталоге."_s
                            .arg(title)}
         << QStringList{};
+    QTest::newRow("a row twice in the file")
+        << (header + u'\n' + row + u'\n' + row + u'\n').toUtf8() << QByteArray() << true
+        << QStringList{question.arg(1) + u"\nПропущено строк, которые повторяют строки выше в том же файле: 1.\n"_s
+                       + agree}
+        << QStringList{stored};
+    QTest::newRow("only the headings")
+        << (header + u"\r\n"_s).toUtf8() << QByteArray() << true
+        << QStringList{u"information|%1|В файле «{file}» нет строк под заголовками столбцов: добавлять нечего."_s.arg(
+               title)}
+        << QStringList{};
     QTest::newRow("a byte that is not UTF-8 after the mark: nothing else is read")
         << byteOrderMark + (header + u'\n').toUtf8() + QByteArray("N\0UL;;;;;\n", 10) + "\xB9;;;;;\n"
         << QByteArray() << true
@@ -223,6 +234,29 @@ void ImportTest::aCancelStoresNothing()
     QCOMPARE(added(*m_windows), QStringList{});
     QCOMPARE(listedNames(Form1).size(), 2);
     QCOMPARE(ui(Form1).StatusBar1->currentMessage(), u"Импорт отменён: ничего не добавлено"_s);
+}
+
+// Values the list cannot show whole, a city with a NUL inside or in
+// Windows-1251, are saved as the list shows them; the file read back repeats
+// the catalogue and adds nothing.
+void ImportTest::aSavedListImportsBackAsItIs()
+{
+    CatalogueFile(m_windows->cataloguePath())
+        .exec("insert into org(name, type, city) values('Клуб', '=1+1', cast(X'4E00554C' as text));"
+              "insert into org(name, type, city) values('Клуб', '+7 999', cast(X'CAE0E7E0EDFC' as text));");
+    ui(Form1).ToolButton5->trigger();
+    const QString path = QDir(m_windows->workingFolder()).filePath(u"список.csv"_s);
+    m_windows->dialogs.answerNextFileDialog(path, u"Таблица CSV (*.csv)"_s);
+    ui(Form1).SaveListAs->trigger();
+    QVERIFY(QFile::exists(path));
+
+    m_windows->dialogs.answerNextFileDialog(path, u"Таблица CSV (*.csv)"_s);
+    ui(Form1).ImportFromSpreadsheet->trigger();
+    QCOMPARE(m_windows->dialogs.lines(),
+             QStringList{u"information|%1|В файле «%2» нет новых записей: каждая его строка уже есть в каталоге."_s.arg(
+                 Dialogs::applicationTitle(), QDir::toNativeSeparators(path))});
+    m_windows->dialogs.clear();
+    QCOMPARE(m_windows->stored("select count(*) from org;"), std::vector<QStringList>{{u"4"_s}});
 }
 
 void ImportTest::theFileDialogAsksForACsvFile()
