@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -24,6 +25,9 @@ namespace {
 
 // Often enough for a progress bar to move, seldom enough to cost nothing.
 constexpr qint64 rowsBetweenProgress = 1000;
+// How long the import's writes wait for another program's lock held a moment
+// (a read, a store of its own) before they give up.
+constexpr std::chrono::seconds lockWait{5};
 
 // "1 поле", "3 поля", "5 полей", "11 полей", "21 поле".
 QString fieldsText(qsizetype count)
@@ -180,13 +184,15 @@ QString engineError(Database &db)
 }
 
 // The import's transaction: rolled back on every way out but commit(), an
-// exception's included.
+// exception's included. While it lives the connection waits for a lock (the
+// windows' statements do not).
 class WritingTransaction
 {
 public:
     explicit WritingTransaction(Database &db)
         : m_db(db)
     {
+        m_db.setBusyTimeout(lockWait);
         const Database::Result begun = m_db.exec(statements::beginWriting(), nullptr, nullptr);
         m_open = begun.ok();
         m_errorText = begun.errorText;
@@ -195,6 +201,7 @@ public:
     {
         if (m_open)
             m_db.exec(statements::rollback(), nullptr, nullptr);
+        m_db.setBusyTimeout(std::chrono::milliseconds::zero());
     }
     WritingTransaction(const WritingTransaction &) = delete;
     WritingTransaction &operator=(const WritingTransaction &) = delete;

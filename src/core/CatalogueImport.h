@@ -112,10 +112,12 @@ public:
     Check check(Database &db, const Progress &progress = {});
 
     // Stores the rows the last check() counted as to add, in one transaction,
-    // and skips exactly those it counted as repeated. Progress is asked every
-    // thousand rows or so with the rows stored and the rows to add; a stop, or
-    // any failure, rolls everything back. Only after a check() that canStore(),
-    // and once: a second store() fails until check() runs again.
+    // and skips exactly those it counted as repeated. Another program's lock
+    // held a moment (a read, a store of its own) is waited for, a few seconds
+    // at most. Progress is asked every thousand rows or so with the rows
+    // stored and the rows to add; a stop, or any failure, rolls everything
+    // back. Only after a check() that canStore(), and once: a second store()
+    // fails until check() runs again.
     StoreResult store(Database &db, const Progress &progress = {});
 
 private:

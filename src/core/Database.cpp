@@ -181,4 +181,9 @@ qint64 Database::lastInsertedKey() const
     return m_db != nullptr ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
+void Database::setBusyTimeout(std::chrono::milliseconds wait)
+{
+    sqlite3_busy_timeout(m_db, static_cast<int>(wait.count()));
+}
+
 } // namespace tarmelon

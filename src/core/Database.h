@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <exception>
 #include <span>
 #include <string_view>
@@ -100,6 +101,11 @@ public:
     }
 
     sqlite3 *handle() const { return m_db; }
+
+    // How long a statement waits for another connection's lock before it
+    // fails with "database is locked"; zero, the engine's own default, waits
+    // not at all.
+    void setBusyTimeout(std::chrono::milliseconds wait);
 
     // The rows the connection's statements have inserted, changed or deleted
     // since it opened: a statement that changed nothing leaves it as it was.

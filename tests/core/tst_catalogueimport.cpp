@@ -10,8 +10,14 @@
 #include <QStringEncoder>
 #include <QTest>
 
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -85,6 +91,7 @@ private slots:
     void recordsAreComparedAsTheListShowsThem();
     void rowsRepeatingAnEarlierRowAreSkipped_data();
     void rowsRepeatingAnEarlierRowAreSkipped();
+    void aLockHeldAMomentIsWaitedFor();
     void writtenFileImportsExactly();
     void failureWhileStoringLeavesNothing();
     void cancel_data();
@@ -355,6 +362,46 @@ void CatalogueImportTest::rowsRepeatingAnEarlierRowAreSkipped()
     for (const QStringList &row : catalogue.file.rows("select name, type from org where id > 1 order by id"))
         stored.append(row.join(u'|'));
     QCOMPARE(stored, added);
+}
+
+// Another program reads the catalogue and keeps its read open a moment: until
+// the import waits for it (a new read is refused then, as the import has
+// claimed the file for its commit), or until the import is done.
+void CatalogueImportTest::aLockHeldAMomentIsWaitedFor()
+{
+    Catalogue catalogue;
+    CatalogueImport import(fileOfRows(3));
+    QVERIFY(import.check(catalogue.db).canStore());
+
+    const QByteArray path = catalogue.folder.filePath(u"database.db"_s).toUtf8();
+    std::promise<void> reading;
+    std::atomic<bool> importDone = false;
+    std::atomic<bool> importWaited = false;
+    std::thread otherProgram([&] {
+        sqlite3 *reader = nullptr;
+        sqlite3 *prober = nullptr;
+        sqlite3_open_v2(path.constData(), &reader, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(path.constData(), &prober, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(reader, "begin; select count(*) from org;", nullptr, nullptr, nullptr);
+        reading.set_value();
+        while (!importDone) {
+            if (sqlite3_exec(prober, "select count(*) from org;", nullptr, nullptr, nullptr) == SQLITE_BUSY) {
+                importWaited = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        sqlite3_exec(reader, "commit;", nullptr, nullptr, nullptr);
+        sqlite3_close(prober);
+        sqlite3_close(reader);
+    });
+    reading.get_future().wait();
+    const CatalogueImport::StoreResult result = import.store(catalogue.db);
+    importDone = true;
+    otherProgram.join();
+    QVERIFY2(result.ok, qPrintable(result.errorText));
+    QVERIFY(importWaited);
+    QCOMPARE(catalogue.rows().size(), std::size_t(3));
 }
 
 void CatalogueImportTest::writtenFileImportsExactly()
