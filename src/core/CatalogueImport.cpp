@@ -74,42 +74,26 @@ ExistingRecords::Values valuesOf(const csv::Record &record, const std::array<qsi
     return values;
 }
 
-// The first control character of a value but tab, CR and LF: C0, DEL or C1
-// (U+0080 to U+009F). No one types them, and the list cannot show them: a NUL
-// ends its text. Where it stands, and its code.
-std::optional<std::pair<std::size_t, char32_t>> firstControlCharacter(std::string_view value)
-{
-    for (std::size_t at = 0; at < value.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(value[at]);
-        if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F)
-            return std::pair(at, char32_t(byte));
-        // The text is well-formed UTF-8 here: C1 is C2 80 to C2 9F.
-        if (byte == 0xC2 && at + 1 < value.size() && (static_cast<unsigned char>(value[at + 1]) & 0xE0) == 0x80)
-            return std::pair(at, char32_t(static_cast<unsigned char>(value[at + 1])));
-    }
-    return std::nullopt;
-}
-
-// The first control character in the record's fields that go into the
-// catalogue, on the line where it stands: a quoted line break before it in
-// the record moves it down.
+// The first control character (csv::firstControlCharacter) in the record's
+// fields that go into the catalogue, on the line where it stands: a quoted
+// line break before it in the record moves it down.
 std::optional<CatalogueImport::LineProblem> controlCharacterIn(const csv::Record &record,
                                                                const std::array<qsizetype, 6> &fieldOfColumn)
 {
-    qint64 line = record.line;
     for (std::size_t field = 0; field < record.fields.size(); ++field) {
-        const std::string_view value = record.fields[field];
         const auto column = std::find(fieldOfColumn.begin(), fieldOfColumn.end(), static_cast<qsizetype>(field));
-        if (column != fieldOfColumn.end()) {
-            if (const auto found = firstControlCharacter(value)) {
-                CatalogueImport::LineProblem problem{line + csv::lineEndsIn(value.substr(0, found->first)),
-                                                     CatalogueImport::ProblemKind::ControlCharacter};
-                problem.column = static_cast<int>(column - fieldOfColumn.begin());
-                problem.code = found->second;
-                return problem;
-            }
-        }
-        line += csv::lineEndsIn(value);
+        if (column == fieldOfColumn.end())
+            continue;
+        const std::optional<csv::ControlCharacter> found = csv::firstControlCharacter(record.fields[field]);
+        if (!found)
+            continue;
+        CatalogueImport::LineProblem problem{record.line + csv::lineEndsIn(record.fields[field].substr(0, found->offset)),
+                                             CatalogueImport::ProblemKind::ControlCharacter};
+        for (std::size_t before = 0; before < field; ++before)
+            problem.line += csv::lineEndsIn(record.fields[before]);
+        problem.column = static_cast<int>(column - fieldOfColumn.begin());
+        problem.code = found->code;
+        return problem;
     }
     return std::nullopt;
 }

@@ -89,15 +89,20 @@ bool isLineEnd(char byte)
     return byte == '\r' || byte == '\n';
 }
 
-// The first of the three bytes at or after `from`, or the end. A file is long
-// runs of text in which no byte matters, so it goes eight bytes at a time.
+// Eight bytes at a time: a file is long runs of text in which no byte matters.
+constexpr std::uint64_t ones = 0x0101010101010101;
+constexpr std::uint64_t highs = 0x8080808080808080;
+
+// A high bit in every byte of the word that is zero; the lowest one is exact.
+constexpr std::uint64_t zeroBytes(std::uint64_t word)
+{
+    return (word - ones) & ~word & highs;
+}
+
+// The first of the three bytes at or after `from`, or the end.
 std::size_t findAnyOf(std::string_view bytes, std::size_t from, char first, char second, char third)
 {
     if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t ones = 0x0101010101010101;
-        constexpr std::uint64_t highs = 0x8080808080808080;
-        // A high bit in every byte that is zero; the lowest one is exact.
-        const auto zeroBytes = [](std::uint64_t word) { return (word - ones) & ~word & highs; };
         const std::uint64_t firsts = ones * static_cast<unsigned char>(first);
         const std::uint64_t seconds = ones * static_cast<unsigned char>(second);
         const std::uint64_t thirds = ones * static_cast<unsigned char>(third);
@@ -173,6 +178,30 @@ std::optional<QByteArray> utf8TextOfFile(const QByteArray &fileBytes)
     if (fileBytes.startsWith(QByteArrayView(byteOrderMark.data(), qsizetype(byteOrderMark.size()))))
         return std::nullopt;
     return decodeTextFile(fileBytes).toUtf8();
+}
+
+std::optional<ControlCharacter> firstControlCharacter(std::string_view field)
+{
+    std::size_t at = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Past the words with no byte below 0x20, no DEL and no C2, the lead
+        // of C1 (below 0x20 flags a byte of 0x80 or more never).
+        for (; at + sizeof(std::uint64_t) <= field.size(); at += sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, field.data() + at, sizeof word);
+            const std::uint64_t belowSpace = (word - ones * 0x20) & ~word & highs;
+            if ((belowSpace | zeroBytes(word ^ (ones * 0x7F)) | zeroBytes(word ^ (ones * 0xC2))) != 0)
+                break;
+        }
+    }
+    for (; at < field.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(field[at]);
+        if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F)
+            return ControlCharacter{at, byte};
+        if (byte == 0xC2 && at + 1 < field.size() && (static_cast<unsigned char>(field[at + 1]) & 0xE0) == 0x80)
+            return ControlCharacter{at, static_cast<unsigned char>(field[at + 1])};
+    }
+    return std::nullopt;
 }
 
 qint64 lineEndsIn(std::string_view text)

@@ -66,6 +66,15 @@ std::optional<QByteArray> utf8TextOfFile(const QByteArray &fileBytes);
 // How many line ends the text holds, by the reader's rule: CR LF, LF or CR.
 qint64 lineEndsIn(std::string_view text);
 
+// A control character other than tab, CR and LF: C0, DEL or C1 (U+0080 to
+// U+009F; the text is UTF-8). No one types them, and a list cannot show them.
+struct ControlCharacter
+{
+    std::size_t offset = 0; // in the field, in bytes
+    char32_t code = 0;
+};
+std::optional<ControlCharacter> firstControlCharacter(std::string_view field);
+
 enum class RecordProblem {
     None,
     // A quoted field still open at the end of the file: the record runs to it.

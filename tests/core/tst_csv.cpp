@@ -90,6 +90,8 @@ private slots:
     void writer();
     void reader_data();
     void reader();
+    void controlCharacter_data();
+    void controlCharacter();
     void roundTrip_data();
     void roundTrip();
 };
@@ -262,6 +264,37 @@ void CsvTest::reader()
     char found = 0;
     QCOMPARE(recordsOf(file, &found), records);
     QCOMPARE(found, separator);
+}
+
+void CsvTest::controlCharacter_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<int>("offset"); // -1 for none
+    QTest::addColumn<int>("code");
+    const QByteArray letters = "Общество армян"_ba; // many words of eight bytes
+    QTest::newRow("letters") << letters << -1 << 0;
+    QTest::newRow("tab, CR, LF, guillemets, a no-break space")
+        << "«Мир»\tа\r\nб\xC2\xA0"_ba + letters << -1 << 0;
+    QTest::newRow("a NUL first") << QByteArray(1, '\0') + letters << 0 << 0;
+    QTest::newRow("a NUL in the first word") << QByteArray("abc\0", 4) + letters << 3 << 0;
+    QTest::newRow("a bell past many letters") << letters + "\x07" + letters << int(letters.size()) << 7;
+    QTest::newRow("DEL starting the second word") << "abcdefgh\x7F"_ba << 8 << 0x7F;
+    QTest::newRow("C1 across two words") << "abcdefg\xC2\x85"_ba << 7 << 0x85;
+    QTest::newRow("US at the end of a long field") << QByteArray(40, 'a') + "\x1F" << 40 << 0x1F;
+    QTest::newRow("escape after a tab in the same word") << "ab\tc\x1B"_ba + letters << 4 << 0x1B;
+}
+
+void CsvTest::controlCharacter()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(int, offset);
+    QFETCH(int, code);
+    const std::optional<csv::ControlCharacter> found = csv::firstControlCharacter(viewOf(field));
+    QCOMPARE(found.has_value(), offset >= 0);
+    if (found) {
+        QCOMPARE(found->offset, std::size_t(offset));
+        QCOMPARE(found->code, char32_t(code));
+    }
 }
 
 void CsvTest::roundTrip_data()
