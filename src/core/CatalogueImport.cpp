@@ -84,10 +84,11 @@ std::optional<CatalogueImport::LineProblem> controlCharacterIn(const csv::Record
         const auto column = std::find(fieldOfColumn.begin(), fieldOfColumn.end(), static_cast<qsizetype>(field));
         if (column == fieldOfColumn.end())
             continue;
-        const std::optional<csv::ControlCharacter> found = csv::firstControlCharacter(record.fields[field]);
+        const std::string_view value = record.fields[field];
+        const std::optional<csv::ControlCharacter> found = csv::firstControlCharacter(value);
         if (!found)
             continue;
-        CatalogueImport::LineProblem problem{record.line + csv::lineEndsIn(record.fields[field].substr(0, found->offset)),
+        CatalogueImport::LineProblem problem{record.line + csv::lineEndsIn(value.substr(0, found->offset)),
                                              CatalogueImport::ProblemKind::ControlCharacter};
         for (std::size_t before = 0; before < field; ++before)
             problem.line += csv::lineEndsIn(record.fields[before]);
@@ -112,8 +113,9 @@ struct NewRow
 qint64 markRepeatsWithinFile(const QByteArray &text, std::vector<NewRow> rows,
                              const std::array<qsizetype, 6> &fieldOfColumn, std::vector<bool> &repeated)
 {
-    std::sort(rows.begin(), rows.end(),
-              [](const NewRow &left, const NewRow &right) { return std::tie(left.hash, left.row) < std::tie(right.hash, right.row); });
+    std::sort(rows.begin(), rows.end(), [](const NewRow &left, const NewRow &right) {
+        return std::tie(left.hash, left.row) < std::tie(right.hash, right.row);
+    });
     csv::Reader laterReader(text);
     csv::Reader earlierReader(text);
     csv::Record later;

@@ -184,8 +184,9 @@ std::optional<ControlCharacter> firstControlCharacter(std::string_view field)
 {
     std::size_t at = 0;
     if constexpr (std::endian::native == std::endian::little) {
-        // Past the words with no byte below 0x20, no DEL and no C2, the lead
-        // of C1 (below 0x20 flags a byte of 0x80 or more never).
+        // A word with no byte below 0x20, no DEL and no C2 (the lead of C1)
+        // is passed over whole; a byte of 0x80 or more is never taken for one
+        // below 0x20.
         for (; at + sizeof(std::uint64_t) <= field.size(); at += sizeof(std::uint64_t)) {
             std::uint64_t word = 0;
             std::memcpy(&word, field.data() + at, sizeof word);
