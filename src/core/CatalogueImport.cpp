@@ -293,7 +293,10 @@ CatalogueImport::Check CatalogueImport::check(Database &db, const Progress &prog
         result.databaseError = existing.errorText();
         return result;
     }
+    // At most a row a line: reserved at once, the rows are never copied to
+    // a larger place, which would hold them twice for a moment.
     std::vector<NewRow> newRows;
+    newRows.reserve(static_cast<std::size_t>(csv::lineEndsIn({m_text.constData(), std::size_t(m_text.size())})) + 1);
     qint64 rows = 0;
     while (reader.next(record)) {
         bool repeated = false;
