@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -138,7 +140,10 @@ double csvReadingSeconds(const std::string &file, qint64 rows)
     tarmelon::WholeFile whole;
     if (!whole.read(QString::fromStdString(file)))
         stop("csv", whole.errorString().toStdString());
-    tarmelon::csv::Reader reader(tarmelon::csv::utf8TextOfFile(whole.bytes()));
+    std::optional<QByteArray> text = tarmelon::csv::utf8TextOfFile(whole.bytes());
+    if (!text)
+        stop("csv", "the file is marked UTF-8 but is not");
+    tarmelon::csv::Reader reader(std::move(*text));
     tarmelon::csv::Record record;
     qint64 read = 0;
     std::size_t bytes = 0;

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CSV on any bytes, two ways.
 //
-// Read: the reader takes any file without failing, moves forward with every
-// record, and numbers the records' lines in order within the file's lines.
+// Read: a file has no text only when it starts with the byte-order mark; the
+// reader takes any text without failing, moves forward with every record, and
+// numbers the records' lines in order within the file's lines.
 //
 // Written and read back: the input, made well-formed UTF-8, is cut into
 // fields at each byte 0x1F and the fields into records of a size the first
-// byte picks; what the writer makes of them, read and unguarded, is exactly
-// those records, whatever the fields hold.
+// byte picks; no field the writer makes starts with = (past tabs and CRs), and
+// what it makes of them, read and unguarded, is exactly those records,
+// whatever the fields hold.
 #include "core/Csv.h"
 
 #include <QByteArray>
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +36,13 @@ namespace {
 
 void readAnything(const QByteArray &bytes)
 {
-    const QByteArray text = csv::utf8TextOfFile(bytes);
+    const std::optional<QByteArray> utf8 = csv::utf8TextOfFile(bytes);
+    if (!utf8) {
+        if (!bytes.startsWith(csv::byteOrderMark.data()))
+            fail("no text for a file without the byte-order mark", bytes);
+        return;
+    }
+    const QByteArray &text = *utf8;
     csv::Reader reader(text);
     const char separator = reader.separator();
     if (separator != ';' && separator != ',' && separator != '\t')
@@ -86,7 +95,11 @@ void writeAndReadBack(const QByteArray &bytes)
         const std::vector<std::string_view> fields(record.begin(), record.end());
         csv::appendRecord(file, fields);
     }
-    csv::Reader reader(csv::utf8TextOfFile(QByteArray(file.data(), static_cast<qsizetype>(file.size()))));
+    const std::optional<QByteArray> text =
+        csv::utf8TextOfFile(QByteArray(file.data(), static_cast<qsizetype>(file.size())));
+    if (!text)
+        fail("the written file has no text", bytes);
+    csv::Reader reader(*text);
     if (reader.separator() != csv::writtenSeparator)
         fail("the written file reads with another separator", bytes);
     Records read;
@@ -95,8 +108,12 @@ void writeAndReadBack(const QByteArray &bytes)
         if (record.problem != csv::RecordProblem::None)
             fail("a written record reads as malformed", bytes);
         std::vector<std::string> fields;
-        for (const std::string_view field : record.fields)
+        for (const std::string_view field : record.fields) {
+            const std::size_t first = field.find_first_not_of("\t\r");
+            if (first != std::string_view::npos && field[first] == '=')
+                fail("a written field a spreadsheet would run", bytes);
             fields.emplace_back(csv::unguard(field));
+        }
         read.push_back(std::move(fields));
     }
     if (read != records)

@@ -28,11 +28,12 @@ tarmelon_package_packages=(
 # The full ./test also checks what a person installs: the desktop entry, the
 # AppStream metadata, the Debian package, which lintian judges as well, and the
 # main window's class on an X server (xprop reads it); a saved Excel workbook
-# is read back by an independent reader (openpyxl), a saved PDF by pdftotext.
+# is read back by an independent reader (openpyxl), a saved PDF by pdftotext,
+# a saved CSV table and a copied row by LibreOffice Calc itself.
 tarmelon_delivery_packages=(
     desktop-file-utils appstream "${tarmelon_package_packages[@]}" lintian
     xvfb x11-utils xdotool
-    python3-openpyxl poppler-utils
+    python3-openpyxl poppler-utils libreoffice-calc-nogui
 )
 
 # The screen-reader test (tests/screenreader): an X server, a D-Bus session, the

@@ -3,6 +3,7 @@
 
 #include "core/Csv.h"
 #include "core/Database.h"
+#include "core/DbText.h"
 #include "core/ExistingRecords.h"
 #include "core/OrgTable.h"
 #include "core/Statement.h"
@@ -10,7 +11,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +25,9 @@ namespace {
 
 // Often enough for a progress bar to move, seldom enough to cost nothing.
 constexpr qint64 rowsBetweenProgress = 1000;
+// How long the import's writes wait for another program's lock held a moment
+// (a read, a store of its own) before they give up.
+constexpr std::chrono::seconds lockWait{5};
 
 // "1 поле", "3 поля", "5 полей", "11 полей", "21 поле".
 QString fieldsText(qsizetype count)
@@ -34,6 +41,12 @@ QString fieldsText(qsizetype count)
     if (last >= 2 && last <= 4)
         return u"%1 поля"_s.arg(count);
     return u"%1 полей"_s.arg(count);
+}
+
+// "0", "1F" as "0000", "001F" for four digits.
+QString hexadecimal(char32_t code, int digits)
+{
+    return QString::number(code, 16).toUpper().rightJustified(digits, u'0');
 }
 
 QString headingText(std::string_view field)
@@ -59,6 +72,76 @@ ExistingRecords::Values valuesOf(const csv::Record &record, const std::array<qsi
         values[column] = field < 0 ? std::string_view() : csv::unguard(record.fields[static_cast<std::size_t>(field)]);
     }
     return values;
+}
+
+// The first control character (csv::firstControlCharacter) in the record's
+// fields that go into the catalogue, on the line where it stands: a quoted
+// line break before it in the record moves it down.
+std::optional<CatalogueImport::LineProblem> controlCharacterIn(const csv::Record &record,
+                                                               const std::array<qsizetype, 6> &fieldOfColumn)
+{
+    for (std::size_t field = 0; field < record.fields.size(); ++field) {
+        const auto column = std::find(fieldOfColumn.begin(), fieldOfColumn.end(), static_cast<qsizetype>(field));
+        if (column == fieldOfColumn.end())
+            continue;
+        const std::string_view value = record.fields[field];
+        const std::optional<csv::ControlCharacter> found = csv::firstControlCharacter(value);
+        if (!found)
+            continue;
+        CatalogueImport::LineProblem problem{record.line + csv::lineEndsIn(value.substr(0, found->offset)),
+                                             CatalogueImport::ProblemKind::ControlCharacter};
+        for (std::size_t before = 0; before < field; ++before)
+            problem.line += csv::lineEndsIn(record.fields[before]);
+        problem.column = static_cast<int>(column - fieldOfColumn.begin());
+        problem.code = found->code;
+        return problem;
+    }
+    return std::nullopt;
+}
+
+// A row the check found new, by where it starts in the text.
+struct NewRow
+{
+    std::size_t hash = 0;
+    std::size_t row = 0; // its place among the rows, as in m_repeated
+    qint64 position = 0;
+};
+
+// Marks each new row that repeats an earlier new row of the file as repeated,
+// and says how many it marked. Rows are told apart by their hashes first;
+// those whose hashes match are read again and compared whole.
+qint64 markRepeatsWithinFile(const QByteArray &text, std::vector<NewRow> rows,
+                             const std::array<qsizetype, 6> &fieldOfColumn, std::vector<bool> &repeated)
+{
+    std::sort(rows.begin(), rows.end(), [](const NewRow &left, const NewRow &right) {
+        return std::tie(left.hash, left.row) < std::tie(right.hash, right.row);
+    });
+    csv::Reader laterReader(text);
+    csv::Reader earlierReader(text);
+    csv::Record later;
+    csv::Record earlier;
+    qint64 marked = 0;
+    for (auto first = rows.begin(); first != rows.end();) {
+        const auto end = std::find_if(first, rows.end(), [&](const NewRow &row) { return row.hash != first->hash; });
+        for (auto candidate = first + 1; candidate < end; ++candidate) {
+            laterReader.seek(candidate->position);
+            laterReader.next(later);
+            const ExistingRecords::Values values = valuesOf(later, fieldOfColumn);
+            for (auto original = first; original < candidate; ++original) {
+                if (repeated[original->row])
+                    continue;
+                earlierReader.seek(original->position);
+                earlierReader.next(earlier);
+                if (valuesOf(earlier, fieldOfColumn) == values) {
+                    repeated[candidate->row] = true;
+                    ++marked;
+                    break;
+                }
+            }
+        }
+        first = end;
+    }
+    return marked;
 }
 
 std::optional<CatalogueImport::ProblemKind> problemOf(csv::RecordProblem problem)
@@ -87,13 +170,15 @@ QString engineError(Database &db)
 }
 
 // The import's transaction: rolled back on every way out but commit(), an
-// exception's included.
+// exception's included. While it lives the connection waits for a lock (the
+// windows' statements do not).
 class WritingTransaction
 {
 public:
     explicit WritingTransaction(Database &db)
         : m_db(db)
     {
+        m_db.setBusyTimeout(lockWait);
         const Database::Result begun = m_db.exec(statements::beginWriting(), nullptr, nullptr);
         m_open = begun.ok();
         m_errorText = begun.errorText;
@@ -102,6 +187,7 @@ public:
     {
         if (m_open)
             m_db.exec(statements::rollback(), nullptr, nullptr);
+        m_db.setBusyTimeout(std::chrono::milliseconds::zero());
     }
     WritingTransaction(const WritingTransaction &) = delete;
     WritingTransaction &operator=(const WritingTransaction &) = delete;
@@ -133,6 +219,12 @@ QString CatalogueImport::LineProblem::description() const
         return u"строка %1: кавычка не закрыта до конца файла"_s.arg(line);
     case ProblemKind::TextAfterQuote:
         return u"строка %1: текст после закрывающей кавычки"_s.arg(line);
+    case ProblemKind::ControlCharacter:
+        return u"строка %1: управляющий символ U+%2 в столбце «%3»"_s.arg(line)
+            .arg(hexadecimal(code, 4), QStringView(orgColumnHeadings[static_cast<std::size_t>(column)]));
+    case ProblemKind::NotUtf8:
+        return u"строка %1: байт 0x%2 не читается как UTF-8, хотя файл начинается с метки UTF-8"_s.arg(line).arg(
+            hexadecimal(code, 2));
     case ProblemKind::FieldCount:
         break;
     }
@@ -145,8 +237,14 @@ bool CatalogueImport::Check::canStore() const
 }
 
 CatalogueImport::CatalogueImport(const QByteArray &fileBytes)
-    : m_text(csv::utf8TextOfFile(fileBytes))
 {
+    if (std::optional<QByteArray> text = csv::utf8TextOfFile(fileBytes)) {
+        m_text = std::move(*text);
+        return;
+    }
+    const std::size_t bad = wellFormedUtf8Length(fileBytes.constData(), static_cast<std::size_t>(fileBytes.size()));
+    m_notUtf8 = LineProblem{1 + csv::lineEndsIn({fileBytes.constData(), bad}), ProblemKind::NotUtf8};
+    m_notUtf8->code = static_cast<unsigned char>(fileBytes[static_cast<qsizetype>(bad)]);
 }
 
 CatalogueImport::Check CatalogueImport::check(Database &db, const Progress &progress)
@@ -157,6 +255,10 @@ CatalogueImport::Check CatalogueImport::check(Database &db, const Progress &prog
     m_fieldOfColumn.fill(noField);
 
     Check result;
+    if (m_notUtf8) {
+        note(result, *m_notUtf8);
+        return result;
+    }
     csv::Reader reader(m_text);
     result.separator = reader.separator();
     csv::Record record;
@@ -191,6 +293,10 @@ CatalogueImport::Check CatalogueImport::check(Database &db, const Progress &prog
         result.databaseError = existing.errorText();
         return result;
     }
+    // At most a row a line: reserved at once, the rows are never copied to
+    // a larger place, which would hold them twice for a moment.
+    std::vector<NewRow> newRows;
+    newRows.reserve(static_cast<std::size_t>(csv::lineEndsIn({m_text.constData(), std::size_t(m_text.size())})) + 1);
     qint64 rows = 0;
     while (reader.next(record)) {
         bool repeated = false;
@@ -199,14 +305,22 @@ CatalogueImport::Check CatalogueImport::check(Database &db, const Progress &prog
         } else if (static_cast<qsizetype>(record.fields.size()) != m_fieldCount) {
             note(result, {record.line, ProblemKind::FieldCount, static_cast<qsizetype>(record.fields.size()),
                           m_fieldCount});
+        } else if (const auto control = controlCharacterIn(record, m_fieldOfColumn)) {
+            note(result, *control);
         } else {
-            const std::optional<bool> held = existing.contains(valuesOf(record, m_fieldOfColumn));
+            const ExistingRecords::Values values = valuesOf(record, m_fieldOfColumn);
+            const std::optional<bool> held = existing.contains(values);
             if (!held) {
                 result.databaseError = existing.errorText();
                 return result;
             }
             repeated = *held;
-            ++(repeated ? result.rowsRepeated : result.rowsToAdd);
+            if (repeated) {
+                ++result.rowsRepeated;
+            } else {
+                ++result.rowsToAdd;
+                newRows.push_back({ExistingRecords::hashOf(values), m_repeated.size(), record.position});
+            }
         }
         m_repeated.push_back(repeated);
         if (++rows % rowsBetweenProgress == 0 && progress && !progress(reader.position(), reader.size())) {
@@ -214,6 +328,8 @@ CatalogueImport::Check CatalogueImport::check(Database &db, const Progress &prog
             return result;
         }
     }
+    result.rowsRepeatedInFile = markRepeatsWithinFile(m_text, std::move(newRows), m_fieldOfColumn, m_repeated);
+    result.rowsToAdd -= result.rowsRepeatedInFile;
     m_rowsToAdd = result.rowsToAdd;
     m_storable = result.canStore();
     return result;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace tarmelon {
@@ -22,9 +23,12 @@ class Database;
 // any order, spaces around them and letter case aside. «Наименование» must be
 // there; a missing other column gives empty texts; a column of another
 // heading is ignored and named in the check. Each value is stored exactly as
-// the file holds it, bar the spreadsheet guard (csv::unguard), and a row whose
-// six texts a record of the catalogue already holds is skipped, so that a
-// spreadsheet can be imported again after rows were added to it.
+// the file holds it, bar the spreadsheet guard (csv::unguard); a value with a
+// control character other than tab, CR and LF stops the import, as the list
+// could not show it. A row whose six texts a record of the catalogue shows
+// already (core/ExistingRecords.h), or an earlier row of the file holds, is
+// skipped, so that a spreadsheet can be imported again after rows were added
+// to it, and a saved list imports back as it is.
 //
 //     CatalogueImport import(fileBytes);
 //     const CatalogueImport::Check check = import.check(db, progress);
@@ -36,17 +40,23 @@ class CatalogueImport
 {
 public:
     enum class ProblemKind {
-        FieldCount,     // not as many fields as the first record has
-        UnclosedQuote,  // a quoted field still open at the end of the file
-        TextAfterQuote, // text between a closing quote and the separator
+        FieldCount,       // not as many fields as the first record has
+        UnclosedQuote,    // a quoted field still open at the end of the file
+        TextAfterQuote,   // text between a closing quote and the separator
+        ControlCharacter, // a control character in a value but tab, CR, LF
+        NotUtf8,          // a byte that is not UTF-8 in a file marked UTF-8
     };
 
     struct LineProblem
     {
-        qint64 line = 0; // the physical line the record starts on, from 1
+        // The physical line the record starts on, from 1; that of the
+        // character or byte for ControlCharacter and NotUtf8.
+        qint64 line = 0;
         ProblemKind kind = ProblemKind::FieldCount;
         qsizetype fieldCount = 0;         // FieldCount: the record's fields
         qsizetype expectedFieldCount = 0; // FieldCount: the first record's fields
+        int column = 0;                   // ControlCharacter: of the list's six
+        char32_t code = 0;                // ControlCharacter: its code; NotUtf8: the byte
         // For a person, e.g. «строка 5: 4 поля вместо 6».
         QString description() const;
     };
@@ -73,7 +83,8 @@ public:
         // empty headings (of trailing separators) are not named.
         QStringList unknownColumns;
         qint64 rowsToAdd = 0;
-        qint64 rowsRepeated = 0; // rows the catalogue already holds: skipped
+        qint64 rowsRepeated = 0;       // rows the catalogue already shows: skipped
+        qint64 rowsRepeatedInFile = 0; // rows an earlier row holds: skipped
         char separator = ';';
 
         // Whether store() may follow: no problem of any kind, not cancelled.
@@ -101,16 +112,20 @@ public:
     Check check(Database &db, const Progress &progress = {});
 
     // Stores the rows the last check() counted as to add, in one transaction,
-    // and skips exactly those it counted as repeated. Progress is asked every
-    // thousand rows or so with the rows stored and the rows to add; a stop, or
-    // any failure, rolls everything back. Only after a check() that canStore(),
-    // and once: a second store() fails until check() runs again.
+    // and skips exactly those it counted as repeated. Another program's lock
+    // held a moment (a read, a store of its own) is waited for, a few seconds
+    // at most. Progress is asked every thousand rows or so with the rows
+    // stored and the rows to add; a stop, or any failure, rolls everything
+    // back. Only after a check() that canStore(), and once: a second store()
+    // fails until check() runs again.
     StoreResult store(Database &db, const Progress &progress = {});
 
 private:
     static constexpr int noField = -1;
 
     QByteArray m_text;
+    // The byte that keeps a file marked UTF-8 from being read, when there is one.
+    std::optional<LineProblem> m_notUtf8;
     // The field of each of the six columns in a record, or noField.
     std::array<qsizetype, 6> m_fieldOfColumn{};
     qsizetype m_fieldCount = 0;

@@ -4,6 +4,9 @@
 #include "core/DbText.h"
 #include "core/TextFileEncoding.h"
 
+#include <QList>
+#include <QString>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -17,9 +20,27 @@ namespace {
 
 constexpr char quote = '"';
 
-bool startsFormula(char byte)
+// What tells a formula from a phone number or a nickname that starts with
+// + - or @: a function call, Excel's link to another program (|, !), or a
+// comparison.
+bool holdsFormulaWork(std::string_view text)
 {
-    return byte == '=' || byte == '+' || byte == '-' || byte == '@' || byte == '\t' || byte == '\r';
+    if (text.find_first_of("|!=") != std::string_view::npos)
+        return true;
+    if (text.find('(') == std::string_view::npos)
+        return false;
+    // A name is letters, digits, dots and underscores with a letter among
+    // them: SUM(, LOG10(, F.DIST(, СУММ(; but not "7 (" nor "7(".
+    bool nameHoldsLetter = false;
+    for (const char32_t character : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4()) {
+        if (character == U'(' && nameHoldsLetter)
+            return true;
+        if (QChar::isLetter(character))
+            nameHoldsLetter = true;
+        else if (!QChar::isDigit(character) && character != U'.' && character != U'_')
+            nameHoldsLetter = false;
+    }
+    return false;
 }
 
 // Commas and tabs too, though a semicolon separates: a reader tells the
@@ -68,15 +89,20 @@ bool isLineEnd(char byte)
     return byte == '\r' || byte == '\n';
 }
 
-// The first of the three bytes at or after `from`, or the end. A file is long
-// runs of text in which no byte matters, so it goes eight bytes at a time.
+// Eight bytes at a time: a file is long runs of text in which no byte matters.
+constexpr std::uint64_t ones = 0x0101010101010101;
+constexpr std::uint64_t highs = 0x8080808080808080;
+
+// A high bit in every byte of the word that is zero; the lowest one is exact.
+constexpr std::uint64_t zeroBytes(std::uint64_t word)
+{
+    return (word - ones) & ~word & highs;
+}
+
+// The first of the three bytes at or after `from`, or the end.
 std::size_t findAnyOf(std::string_view bytes, std::size_t from, char first, char second, char third)
 {
     if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t ones = 0x0101010101010101;
-        constexpr std::uint64_t highs = 0x8080808080808080;
-        // A high bit in every byte that is zero; the lowest one is exact.
-        const auto zeroBytes = [](std::uint64_t word) { return (word - ones) & ~word & highs; };
         const std::uint64_t firsts = ones * static_cast<unsigned char>(first);
         const std::uint64_t seconds = ones * static_cast<unsigned char>(second);
         const std::uint64_t thirds = ones * static_cast<unsigned char>(third);
@@ -97,8 +123,21 @@ std::size_t findAnyOf(std::string_view bytes, std::size_t from, char first, char
 
 bool needsGuard(std::string_view value)
 {
-    const std::size_t first = value.find_first_not_of('\'');
-    return first != std::string_view::npos && startsFormula(value[first]);
+    // Leading quotes belong to the value; a spreadsheet may trim the tabs and
+    // CRs after them.
+    const std::size_t first = value.find_first_not_of("\t\r", value.find_first_not_of('\''));
+    if (first == std::string_view::npos)
+        return false;
+    switch (value[first]) {
+    case '=':
+        return true;
+    case '+':
+    case '-':
+    case '@':
+        return holdsFormulaWork(value.substr(first + 1));
+    default:
+        return false;
+    }
 }
 
 std::string guard(std::string_view value)
@@ -132,11 +171,49 @@ void appendRecord(std::string &buffer, std::span<const std::string_view> fields)
     buffer += "\r\n";
 }
 
-QByteArray utf8TextOfFile(const QByteArray &fileBytes)
+std::optional<QByteArray> utf8TextOfFile(const QByteArray &fileBytes)
 {
     if (isWellFormedUtf8(fileBytes.constData(), static_cast<std::size_t>(fileBytes.size())))
         return fileBytes;
+    if (fileBytes.startsWith(QByteArrayView(byteOrderMark.data(), qsizetype(byteOrderMark.size()))))
+        return std::nullopt;
     return decodeTextFile(fileBytes).toUtf8();
+}
+
+std::optional<ControlCharacter> firstControlCharacter(std::string_view field)
+{
+    std::size_t at = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // A word with no byte below 0x20, no DEL and no C2 (the lead of C1)
+        // is passed over whole; a byte of 0x80 or more is never taken for one
+        // below 0x20.
+        for (; at + sizeof(std::uint64_t) <= field.size(); at += sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, field.data() + at, sizeof word);
+            const std::uint64_t belowSpace = (word - ones * 0x20) & ~word & highs;
+            if ((belowSpace | zeroBytes(word ^ (ones * 0x7F)) | zeroBytes(word ^ (ones * 0xC2))) != 0)
+                break;
+        }
+    }
+    for (; at < field.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(field[at]);
+        if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F)
+            return ControlCharacter{at, byte};
+        if (byte == 0xC2 && at + 1 < field.size() && (static_cast<unsigned char>(field[at + 1]) & 0xE0) == 0x80)
+            return ControlCharacter{at, static_cast<unsigned char>(field[at + 1])};
+    }
+    return std::nullopt;
+}
+
+qint64 lineEndsIn(std::string_view text)
+{
+    qint64 count = 0;
+    for (std::size_t at = 0; (at = findAnyOf(text, at, '\r', '\n', '\n')) < text.size(); ++at) {
+        ++count;
+        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
+            ++at;
+    }
+    return count;
 }
 
 Reader::Reader(QByteArray text)
@@ -146,6 +223,12 @@ Reader::Reader(QByteArray text)
     if (m_bytes.starts_with(byteOrderMark))
         m_position = byteOrderMark.size();
     m_separator = detectSeparator();
+}
+
+void Reader::seek(qint64 position)
+{
+    m_position = static_cast<std::size_t>(position);
+    m_line = 0;
 }
 
 bool Reader::next(Record &record)
@@ -192,6 +275,7 @@ char Reader::detectSeparator() const
 bool Reader::parseRecord(Record &record)
 {
     record.line = m_line;
+    record.position = static_cast<qint64>(m_position);
     record.problem = RecordProblem::None;
     m_spans.clear();
     m_scratch.clear();

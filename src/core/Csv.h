@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,14 +15,19 @@
 namespace tarmelon::csv {
 
 // ---- The spreadsheet guard ------------------------------------------------
-// A spreadsheet takes a cell that starts with =, +, - or @ for a formula (and
-// may run it), and tab or CR at the start for the same once it trims them. A
-// leading single quote makes it text, and the spreadsheet hides that quote.
+// A spreadsheet opening the file runs a cell that starts with = as a formula;
+// Excel also one that starts with +, - or @, and either may trim a leading
+// tab or CR first. A single quote before such a cell keeps it text. The
+// quote stays in sight (LibreOffice shows it in the cell), so only what a
+// spreadsheet would run is guarded, never what a person writes: a phone
+// number «+7 843 231-45-67», a dash, «@club» stay as they are.
 // Quotes already leading a value count as part of it: "'=x" is guarded as
 // "''=x", so that taking one quote off always gives the value back.
 
-// Whether the value starts with any run of single quotes, maybe none, then
-// one of = + - @ tab CR.
+// Whether the value, past any run of single quotes and then of tabs and CRs,
+// starts with =, or with +, - or @ and holds what only a formula holds: a
+// function call (a name such as SUM, LOG10 or СУММ right before "("), |, !
+// or =.
 bool needsGuard(std::string_view value);
 // The value with a single quote before it when it needs one.
 std::string guard(std::string_view value);
@@ -49,10 +55,25 @@ void appendRecord(std::string &buffer, std::span<const std::string_view> fields)
 // ---- Reading --------------------------------------------------------------
 
 // The text of a file's bytes as UTF-8. Well-formed UTF-8 is taken as it is,
-// byte-order mark and all, sharing the bytes; anything else is decoded by the
-// rule of every hand-edited text file (core/TextFileEncoding.h), Windows-1251
-// as a rule, and encoded as UTF-8.
-QByteArray utf8TextOfFile(const QByteArray &fileBytes);
+// byte-order mark and all, sharing the bytes. A file that starts with the
+// byte-order mark says it is UTF-8: one that holds a byte UTF-8 has no place
+// for is damaged, and has no text here (core/DbText.h, wellFormedUtf8Length,
+// finds the byte). Anything else is decoded by the rule of every hand-edited
+// text file (core/TextFileEncoding.h), Windows-1251 as a rule, and encoded as
+// UTF-8.
+std::optional<QByteArray> utf8TextOfFile(const QByteArray &fileBytes);
+
+// How many line ends the text holds, by the reader's rule: CR LF, LF or CR.
+qint64 lineEndsIn(std::string_view text);
+
+// A control character other than tab, CR and LF: C0, DEL or C1 (U+0080 to
+// U+009F; the text is UTF-8). No one types them, and a list cannot show them.
+struct ControlCharacter
+{
+    std::size_t offset = 0; // in the field, in bytes
+    char32_t code = 0;
+};
+std::optional<ControlCharacter> firstControlCharacter(std::string_view field);
 
 enum class RecordProblem {
     None,
@@ -67,6 +88,8 @@ struct Record
     // The physical line the record starts on, from 1; a quoted line break
     // moves the records after it down.
     qint64 line = 0;
+    // Where the record starts in the text, in bytes, for Reader::seek.
+    qint64 position = 0;
     // Views into the text or into the reader; valid until the reader's next().
     std::vector<std::string_view> fields;
     RecordProblem problem = RecordProblem::None;
@@ -91,6 +114,10 @@ public:
 
     // Reads the next record into the given one; false at the end of the text.
     bool next(Record &record);
+    // Goes to a record read before, by its position, for next() to read it
+    // again. The lines of the records read from there count from 0, not from
+    // the start of the text.
+    void seek(qint64 position);
 
     // How far the reading got, in bytes of the text, and the whole text's size.
     qint64 position() const { return static_cast<qint64>(m_position); }

@@ -32,10 +32,15 @@ bool isContinuation(unsigned char byte)
 
 } // namespace
 
+bool isWellFormedUtf8(const char *bytes, std::size_t length)
+{
+    return wellFormedUtf8Length(bytes, length) == length;
+}
+
 // Every value of a listed row passes here, most of them Cyrillic: eight bytes
 // of ASCII, or of four two-byte letters, go at once, where the library
 // decodes each character whole.
-bool isWellFormedUtf8(const char *bytes, std::size_t length)
+std::size_t wellFormedUtf8Length(const char *bytes, std::size_t length)
 {
     const auto *text = reinterpret_cast<const unsigned char *>(bytes);
     std::size_t i = 0;
@@ -73,17 +78,17 @@ bool isWellFormedUtf8(const char *bytes, std::size_t length)
             else if (lead == 0xF4)
                 high = 0x8F; // above U+10FFFF
         } else {
-            return false;
+            return i;
         }
         if (length - i <= extra || text[i + 1] < low || text[i + 1] > high)
-            return false;
+            return i;
         for (std::size_t k = 2; k <= extra; ++k) {
             if (!isContinuation(text[i + k]))
-                return false;
+                return i;
         }
         i += extra + 1;
     }
-    return true;
+    return length;
 }
 
 QString textOfUtf8(const char *bytes, std::size_t length)
@@ -96,10 +101,14 @@ QString textFromDb(const char *value)
 {
     if (value == nullptr)
         return {};
-    const std::size_t length = std::strlen(value);
-    if (!isWellFormedUtf8(value, length))
-        return {};
-    return textOfUtf8(value, length);
+    const std::string_view shown = shownUtf8({value, std::strlen(value)});
+    return textOfUtf8(shown.data(), shown.size());
+}
+
+std::string_view shownUtf8(std::string_view stored)
+{
+    const std::string_view text = stored.substr(0, stored.find('\0'));
+    return isWellFormedUtf8(text.data(), text.size()) ? text : std::string_view();
 }
 
 } // namespace tarmelon

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ExistingRecords.h"
 
+#include "core/DbText.h"
 #include "core/StatementTexts.h"
 
 #include <QHashFunctions>
@@ -13,7 +14,14 @@ namespace tarmelon {
 
 namespace {
 
-std::size_t hashOf(const ExistingRecords::Values &values)
+QString engineError(Database &db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db.handle()));
+}
+
+} // namespace
+
+std::size_t ExistingRecords::hashOf(const Values &values)
 {
     std::size_t hash = 0;
     for (const std::string_view value : values) {
@@ -24,13 +32,6 @@ std::size_t hashOf(const ExistingRecords::Values &values)
     }
     return hash;
 }
-
-QString engineError(Database &db)
-{
-    return QString::fromUtf8(sqlite3_errmsg(db.handle()));
-}
-
-} // namespace
 
 ExistingRecords::ExistingRecords(Database &db)
     : m_db(db)
@@ -46,7 +47,7 @@ ExistingRecords::ExistingRecords(Database &db)
     while ((code = scan.step()) == SQLITE_ROW) {
         Values values;
         for (std::size_t column = 0; column < values.size(); ++column)
-            values[column] = scan.columnText(static_cast<int>(column) + 1);
+            values[column] = shownUtf8(scan.columnText(static_cast<int>(column) + 1));
         m_idsByHash.emplace_back(hashOf(values), scan.columnInt64(0));
     }
     if (code != SQLITE_DONE) {
@@ -82,7 +83,7 @@ std::optional<bool> ExistingRecords::contains(const Values &values)
         const int code = m_lookup->step();
         bool same = code == SQLITE_ROW; // SQLITE_DONE: gone since the scan
         for (std::size_t column = 0; column < values.size() && same; ++column)
-            same = m_lookup->columnText(static_cast<int>(column)) == values[column];
+            same = shownUtf8(m_lookup->columnText(static_cast<int>(column))) == values[column];
         if (code != SQLITE_ROW && code != SQLITE_DONE)
             m_errorText = engineError(m_db);
         // A statement left on a row would keep the catalogue's read lock.

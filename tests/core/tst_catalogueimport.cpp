@@ -10,8 +10,14 @@
 #include <QStringEncoder>
 #include <QTest>
 
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -81,6 +87,11 @@ private slots:
     void lineProblemsStopEverything_data();
     void lineProblemsStopEverything();
     void rowsTheCatalogueHoldsAreSkipped();
+    void recordsAreComparedAsTheListShowsThem_data();
+    void recordsAreComparedAsTheListShowsThem();
+    void rowsRepeatingAnEarlierRowAreSkipped_data();
+    void rowsRepeatingAnEarlierRowAreSkipped();
+    void aLockHeldAMomentIsWaitedFor();
     void writtenFileImportsExactly();
     void failureWhileStoringLeavesNothing();
     void cancel_data();
@@ -182,6 +193,27 @@ void CatalogueImportTest::lineProblemsStopEverything_data()
     QTest::newRow("text after a closing quote, lines moved down by a quoted break")
         << "Наименование;Тип\n\"a\nb\";c\n\"d\"x;e\n"_ba << QStringList{u"строка 4: текст после закрывающей кавычки"_s}
         << qint64(1);
+    QTest::newRow("a NUL in a value")
+        << allHeadings + QByteArray("N\0UL;x;;;;\r\n", 12)
+        << QStringList{u"строка 2: управляющий символ U+0000 в столбце «Наименование»"_s} << qint64(1);
+    QTest::newRow("a bell after a quoted line break, in a column read from elsewhere")
+        << "Тип;Наименование\na;\"b\r\nc\x07\"\n"_ba
+        << QStringList{u"строка 3: управляющий символ U+0007 в столбце «Наименование»"_s} << qint64(1);
+    QTest::newRow("DEL and a C1 control, the first of a row named")
+        << allHeadings + "a;b\x7F;c;d;e;f\r\na;b;c;d;e\xC2\x85;f\r\nx\x1F;y\x01;;;;\r\n"
+        << QStringList{u"строка 2: управляющий символ U+007F в столбце «Тип»"_s,
+                       u"строка 3: управляющий символ U+0085 в столбце «Адрес»"_s,
+                       u"строка 4: управляющий символ U+001F в столбце «Наименование»"_s}
+        << qint64(3);
+    // The mark says UTF-8: a byte that is not is damage, not a letter.
+    QTest::newRow("the mark, then a byte that is not UTF-8")
+        << "\xEF\xBB\xBF"_ba + allHeadings + "Общество \xB9 1;;;;;\r\n"
+        << QStringList{u"строка 2: байт 0xB9 не читается как UTF-8, хотя файл начинается с метки UTF-8"_s}
+        << qint64(1);
+    QTest::newRow("the mark, then Windows-1251 after a quoted line break")
+        << "\xEF\xBB\xBFНаименование;Тип\r\n\"Союз\r\nармян\";\xCE\xE1\xF9\xE5\xF1\xF2\xE2\xEE\r\n"_ba
+        << QStringList{u"строка 3: байт 0xCE не читается как UTF-8, хотя файл начинается с метки UTF-8"_s}
+        << qint64(1);
     QTest::newRow("a problem in the headings") << "Наименование;\"Тип\" ;Город\na;b;c\n"_ba
                                                << QStringList{u"строка 1: текст после закрывающей кавычки"_s}
                                                << qint64(1);
@@ -232,19 +264,19 @@ void CatalogueImportTest::rowsTheCatalogueHoldsAreSkipped()
                               "Союз;Общество;Петров;Москва;ул. Мира;армяне \r\n" // a space more
                               "a;b;;;;\r\n"                                   // "ab" split in two
                               "Новый;;;;;\r\n"
-                              "Новый;;;;;\r\n"; // twice in the file: both go in
+                              "Новый;;;;;\r\n"; // twice in the file: once in
     CatalogueImport import(file);
     const CatalogueImport::Check check = import.check(catalogue.db);
     QVERIFY(check.canStore());
     QCOMPARE(check.rowsRepeated, qint64(3));
-    QCOMPARE(check.rowsToAdd, qint64(4));
+    QCOMPARE(check.rowsRepeatedInFile, qint64(1));
+    QCOMPARE(check.rowsToAdd, qint64(3));
     const CatalogueImport::StoreResult result = import.store(catalogue.db);
     QVERIFY2(result.ok, qPrintable(result.errorText));
-    QCOMPARE(result.rowsAdded, qint64(4));
+    QCOMPARE(result.rowsAdded, qint64(3));
     Rows expected = before;
     expected.push_back({u"Союз"_s, u"Общество"_s, u"Петров"_s, u"Москва"_s, u"ул. Мира"_s, u"армяне "_s});
     expected.push_back({u"a"_s, u"b"_s, u""_s, u""_s, u""_s, u""_s});
-    expected.push_back({u"Новый"_s, u""_s, u""_s, u""_s, u""_s, u""_s});
     expected.push_back({u"Новый"_s, u""_s, u""_s, u""_s, u""_s, u""_s});
     QCOMPARE(catalogue.rows(), expected);
 
@@ -252,9 +284,124 @@ void CatalogueImportTest::rowsTheCatalogueHoldsAreSkipped()
     CatalogueImport again(file);
     const CatalogueImport::Check checkedAgain = again.check(catalogue.db);
     QCOMPARE(checkedAgain.rowsRepeated, qint64(7));
+    QCOMPARE(checkedAgain.rowsRepeatedInFile, qint64(0));
     QCOMPARE(checkedAgain.rowsToAdd, qint64(0));
     QCOMPARE(again.store(catalogue.db).rowsAdded, qint64(0));
     QCOMPARE(catalogue.rows(), expected);
+}
+
+void CatalogueImportTest::recordsAreComparedAsTheListShowsThem_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // the record's six values as SQL
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<bool>("repeated");
+    const QByteArray nulInside = "'Клуб',NULL,NULL,cast(X'4E00554C' as text),NULL,NULL";
+    const QByteArray windows1251 = "'Клуб',NULL,NULL,cast(X'CAE0E7E0EDFC' as text),NULL,NULL";
+    // The list shows a value up to its NUL, and none of one that is not UTF-8.
+    QTest::newRow("a NUL inside a city") << nulInside << "Клуб;;;N;;"_ba << true;
+    QTest::newRow("the bytes past the NUL") << nulInside << "Клуб;;;NUL;;"_ba << false;
+    QTest::newRow("a city in Windows-1251") << windows1251 << "Клуб;;;;;"_ba << true;
+    QTest::newRow("a city in Windows-1251, read") << windows1251 << "Клуб;;;Казань;;"_ba << false;
+    QTest::newRow("a number stored as a number") << "'Клуб',NULL,NULL,NULL,42,NULL"_ba << "Клуб;;;;42;"_ba << true;
+}
+
+void CatalogueImportTest::recordsAreComparedAsTheListShowsThem()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, row);
+    QFETCH(bool, repeated);
+    Catalogue catalogue;
+    catalogue.file.exec("insert into org(name,type,director,city,address,etn) values(" + stored + ");");
+    CatalogueImport import(allHeadings + row + "\r\n");
+    const CatalogueImport::Check check = import.check(catalogue.db);
+    QVERIFY(check.canStore());
+    QCOMPARE(check.rowsRepeated, qint64(repeated ? 1 : 0));
+    QCOMPARE(check.rowsToAdd, qint64(repeated ? 0 : 1));
+}
+
+void CatalogueImportTest::rowsRepeatingAnEarlierRowAreSkipped_data()
+{
+    QTest::addColumn<QByteArray>("rows"); // under «Наименование;Тип»
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<qint64>("repeatedInFile");
+    QTest::addColumn<qint64>("repeated"); // of the catalogue's «Союз», «Общество»
+
+    QTest::newRow("the same row twice") << "Новый;x\r\nНовый;x\r\n"_ba << QStringList{u"Новый|x"_s} << qint64(1)
+                                        << qint64(0);
+    QTest::newRow("three times among others") << "A;1\nB;2\nA;1\nC;3\nA;1\n"_ba
+                                              << QStringList{u"A|1"_s, u"B|2"_s, u"C|3"_s} << qint64(2) << qint64(0);
+    QTest::newRow("alike but in one column") << "A;1\nA;2\n"_ba << QStringList{u"A|1"_s, u"A|2"_s} << qint64(0)
+                                             << qint64(0);
+    QTest::newRow("quoted and not") << "\"Дом\";x\nДом;x\n"_ba << QStringList{u"Дом|x"_s} << qint64(1) << qint64(0);
+    QTest::newRow("doubled quotes") << "\"Дом \"\"Мир\"\"\";x\n\"Дом \"\"Мир\"\"\";x\n"_ba
+                                    << QStringList{u"Дом \"Мир\"|x"_s} << qint64(1) << qint64(0);
+    QTest::newRow("a line break inside") << "\"a\r\nb\";x\n\"a\r\nb\";x\n"_ba << QStringList{u"a\r\nb|x"_s}
+                                         << qint64(1) << qint64(0);
+    QTest::newRow("a guarded formula, then the same bare") << "'=1+1;x\n=1+1;x\n"_ba << QStringList{u"=1+1|x"_s}
+                                                           << qint64(1) << qint64(0);
+    QTest::newRow("a record of the catalogue twice") << "Союз;Общество\nСоюз;Общество\n"_ba << QStringList()
+                                                     << qint64(0) << qint64(2);
+}
+
+void CatalogueImportTest::rowsRepeatingAnEarlierRowAreSkipped()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(QStringList, added);
+    QFETCH(qint64, repeatedInFile);
+    QFETCH(qint64, repeated);
+    Catalogue catalogue;
+    catalogue.file.insert({u"Союз"_s, u"Общество"_s});
+    CatalogueImport import("Наименование;Тип\r\n" + rows);
+    const CatalogueImport::Check check = import.check(catalogue.db);
+    QVERIFY(check.canStore());
+    QCOMPARE(check.rowsRepeatedInFile, repeatedInFile);
+    QCOMPARE(check.rowsRepeated, repeated);
+    QCOMPARE(check.rowsToAdd, qint64(added.size()));
+    QVERIFY(import.store(catalogue.db).ok);
+    QStringList stored;
+    for (const QStringList &row : catalogue.file.rows("select name, type from org where id > 1 order by id"))
+        stored.append(row.join(u'|'));
+    QCOMPARE(stored, added);
+}
+
+// Another program reads the catalogue and keeps its read open a moment: until
+// the import waits for it (a new read is refused then, as the import has
+// claimed the file for its commit), or until the import is done.
+void CatalogueImportTest::aLockHeldAMomentIsWaitedFor()
+{
+    Catalogue catalogue;
+    CatalogueImport import(fileOfRows(3));
+    QVERIFY(import.check(catalogue.db).canStore());
+
+    const QByteArray path = catalogue.folder.filePath(u"database.db"_s).toUtf8();
+    std::promise<void> reading;
+    std::atomic<bool> importDone = false;
+    std::atomic<bool> importWaited = false;
+    std::thread otherProgram([&] {
+        sqlite3 *reader = nullptr;
+        sqlite3 *prober = nullptr;
+        sqlite3_open_v2(path.constData(), &reader, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(path.constData(), &prober, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(reader, "begin; select count(*) from org;", nullptr, nullptr, nullptr);
+        reading.set_value();
+        while (!importDone) {
+            if (sqlite3_exec(prober, "select count(*) from org;", nullptr, nullptr, nullptr) == SQLITE_BUSY) {
+                importWaited = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        sqlite3_exec(reader, "commit;", nullptr, nullptr, nullptr);
+        sqlite3_close(prober);
+        sqlite3_close(reader);
+    });
+    reading.get_future().wait();
+    const CatalogueImport::StoreResult result = import.store(catalogue.db);
+    importDone = true;
+    otherProgram.join();
+    QVERIFY2(result.ok, qPrintable(result.errorText));
+    QVERIFY(importWaited);
+    QCOMPARE(catalogue.rows().size(), std::size_t(3));
 }
 
 void CatalogueImportTest::writtenFileImportsExactly()

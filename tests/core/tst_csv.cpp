@@ -7,6 +7,7 @@
 #include <QStringEncoder>
 #include <QTest>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,17 @@ QByteArray windows1251(const QString &text)
 }
 
 // The records of a file, one line each: "2: [a] [b]", with " unclosed" or
-// " after quote" after the line number of a record with a problem.
+// " after quote" after the line number of a record with a problem; "no text"
+// and no separator for a file that has no text.
 QByteArray recordsOf(const QByteArray &file, char *separator = nullptr)
 {
-    csv::Reader reader(csv::utf8TextOfFile(file));
+    const std::optional<QByteArray> text = csv::utf8TextOfFile(file);
+    if (!text) {
+        if (separator != nullptr)
+            *separator = 0;
+        return "no text";
+    }
+    csv::Reader reader(*text);
     if (separator != nullptr)
         *separator = reader.separator();
     QByteArrayList lines;
@@ -82,6 +90,8 @@ private slots:
     void writer();
     void reader_data();
     void reader();
+    void controlCharacter_data();
+    void controlCharacter();
     void roundTrip_data();
     void roundTrip();
 };
@@ -90,16 +100,45 @@ void CsvTest::guard_data()
 {
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<QByteArray>("guarded");
+    // What a spreadsheet would run.
     QTest::newRow("a sum") << "=1+1"_ba << "'=1+1"_ba;
+    QTest::newRow("equals at both ends") << "=Дружба="_ba << "'=Дружба="_ba;
+    QTest::newRow("a link") << "=HYPERLINK(\"http://example.org\";\"x\")"_ba
+                            << "'=HYPERLINK(\"http://example.org\";\"x\")"_ba;
     QTest::newRow("equals alone") << "="_ba << "'="_ba;
-    QTest::newRow("a telephone number") << "+7 999"_ba << "'+7 999"_ba;
-    QTest::newRow("a negative number") << "-5"_ba << "'-5"_ba;
-    QTest::newRow("at") << "@x"_ba << "'@x"_ba;
-    QTest::newRow("tab first") << "\tx"_ba << "'\tx"_ba;
-    QTest::newRow("CR first") << "\rx"_ba << "'\rx"_ba;
+    QTest::newRow("plus, another program") << "+cmd|' /C calc'!A0"_ba << "'+cmd|' /C calc'!A0"_ba;
+    QTest::newRow("minus, sums, another program") << "-2+3+cmd|' /C calc'!A0"_ba << "'-2+3+cmd|' /C calc'!A0"_ba;
+    QTest::newRow("at, a function, another program") << "@SUM(1+1)*cmd|' /C calc'!A0"_ba
+                                                     << "'@SUM(1+1)*cmd|' /C calc'!A0"_ba;
+    QTest::newRow("plus, a Russian function") << "+СУММ(1;2)"_ba << "'+СУММ(1;2)"_ba;
+    QTest::newRow("minus, a function with digits in its name") << "-LOG10(100)"_ba << "'-LOG10(100)"_ba;
+    QTest::newRow("at, an exclamation mark") << "@Лист1!A1"_ba << "'@Лист1!A1"_ba;
+    QTest::newRow("minus, a comparison") << "-1=1"_ba << "'-1=1"_ba;
+    QTest::newRow("tab, then equals") << "\t=1+1"_ba << "'\t=1+1"_ba;
+    QTest::newRow("CR, then a function") << "\r+SUM(1)"_ba << "'\r+SUM(1)"_ba;
+    QTest::newRow("tabs and CRs, then equals") << "\t\r\t=x"_ba << "'\t\r\t=x"_ba;
     QTest::newRow("a quote before equals") << "'=x"_ba << "''=x"_ba;
     QTest::newRow("a quote before a sum") << "'=1+1"_ba << "''=1+1"_ba;
     QTest::newRow("two quotes before equals") << "''=x"_ba << "'''=x"_ba;
+    QTest::newRow("a quote before a tab and equals") << "'\t=x"_ba << "''\t=x"_ba;
+    // What a person writes.
+    QTest::newRow("a telephone number") << "+7 843 231-45-67"_ba << "+7 843 231-45-67"_ba;
+    QTest::newRow("a telephone number and a name")
+        << "+7 (917) 123-45-67, Алиев Т."_ba << "+7 (917) 123-45-67, Алиев Т."_ba;
+    QTest::newRow("a telephone number and a note")
+        << "+7 347 200-00-00 (приёмная)"_ba << "+7 347 200-00-00 (приёмная)"_ba;
+    QTest::newRow("a telephone number, a bracket after a digit") << "+7(917)1234567"_ba << "+7(917)1234567"_ba;
+    QTest::newRow("a telephone number from 8") << "8 (843) 231-45-67"_ba << "8 (843) 231-45-67"_ba;
+    QTest::newRow("a dash") << "-"_ba << "-"_ba;
+    QTest::newRow("a dash before an address") << "-ул. Мира, д. 3"_ba << "-ул. Мира, д. 3"_ba;
+    QTest::newRow("a nickname") << "@arirang_club"_ba << "@arirang_club"_ba;
+    QTest::newRow("plus alone") << "+"_ba << "+"_ba;
+    QTest::newRow("a negative number") << "-5"_ba << "-5"_ba;
+    QTest::newRow("plain sums") << "-2+3"_ba << "-2+3"_ba;
+    QTest::newRow("tab first") << "\tx"_ba << "\tx"_ba;
+    QTest::newRow("CR, then a number") << "\r-5"_ba << "\r-5"_ba;
+    QTest::newRow("a quote after a tab") << "\t'=x"_ba << "\t'=x"_ba;
+    QTest::newRow("a quote before a telephone number") << "'+7 999"_ba << "'+7 999"_ba;
     QTest::newRow("a quote before text") << "'x"_ba << "'x"_ba;
     QTest::newRow("two quotes") << "''"_ba << "''"_ba;
     QTest::newRow("one quote") << "'"_ba << "'"_ba;
@@ -135,8 +174,8 @@ void CsvTest::writer_data()
     QTest::newRow("CR LF inside") << QByteArrayList{"a\r\nb"} << "\"a\r\nb\"\r\n"_ba;
     QTest::newRow("LF inside") << QByteArrayList{"a\nb", "c"} << "\"a\nb\";c\r\n"_ba;
     QTest::newRow("a comma and a tab") << QByteArrayList{"ул. Мира, 1", "a\tb"} << "\"ул. Мира, 1\";\"a\tb\"\r\n"_ba;
-    QTest::newRow("guarded") << QByteArrayList{"=1+1", "-5", "'=x"} << "'=1+1;'-5;''=x\r\n"_ba;
-    QTest::newRow("guarded and quoted") << QByteArrayList{"=a;b", "\rx"} << "\"'=a;b\";\"'\rx\"\r\n"_ba;
+    QTest::newRow("guarded") << QByteArrayList{"=1+1", "-5", "'=x"} << "'=1+1;-5;''=x\r\n"_ba;
+    QTest::newRow("guarded and quoted") << QByteArrayList{"=a;b", "\r=x"} << "\"'=a;b\";\"'\r=x\"\r\n"_ba;
     QTest::newRow("a quote first, not guarded") << QByteArrayList{"'x"} << "'x\r\n"_ba;
     QTest::newRow("some fields empty") << QByteArrayList{"", "a", ""} << ";a;\r\n"_ba;
     // A bare ";;" or an empty line would be skipped as blank.
@@ -168,10 +207,14 @@ void CsvTest::reader_data()
         << "\xEF\xBB\xBFНаименование;Тип\r\nСоюз;Общество\r\n"_ba << ';' << twoRecords;
     QTest::newRow("UTF-8 without it") << "Наименование;Тип\r\nСоюз;Общество\r\n"_ba << ';' << twoRecords;
     QTest::newRow("Windows-1251") << windows1251(u"Наименование;Тип\r\nСоюз;Общество\r\n"_s) << ';' << twoRecords;
+    // The mark says UTF-8: a byte that is not is damage, never a letter of
+    // another code page nor a replacement character.
     QTest::newRow("broken UTF-8 after the mark")
         << "\xEF\xBB\xBF"
            "a\xFF;b"_ba
-        << ';' << "1: [a\xEF\xBF\xBD] [b]"_ba;
+        << '\0' << "no text"_ba;
+    QTest::newRow("Windows-1251 after the mark") << "\xEF\xBB\xBF"_ba + windows1251(u"Союз;Общество"_s) << '\0'
+                                                 << "no text"_ba;
     QTest::newRow("ASCII") << "name;type\nx;y"_ba << ';' << "1: [name] [type]\n2: [x] [y]"_ba;
 
     QTest::newRow("commas") << "a,b,c\n1,2,3\n"_ba << ',' << "1: [a] [b] [c]\n2: [1] [2] [3]"_ba;
@@ -223,12 +266,44 @@ void CsvTest::reader()
     QCOMPARE(found, separator);
 }
 
+void CsvTest::controlCharacter_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<int>("offset"); // -1 for none
+    QTest::addColumn<int>("code");
+    const QByteArray letters = "Общество армян"_ba; // many words of eight bytes
+    QTest::newRow("letters") << letters << -1 << 0;
+    QTest::newRow("tab, CR, LF, guillemets, a no-break space")
+        << "«Мир»\tа\r\nб\xC2\xA0"_ba + letters << -1 << 0;
+    QTest::newRow("a NUL first") << QByteArray(1, '\0') + letters << 0 << 0;
+    QTest::newRow("a NUL in the first word") << QByteArray("abc\0", 4) + letters << 3 << 0;
+    QTest::newRow("a bell past many letters") << letters + "\x07" + letters << int(letters.size()) << 7;
+    QTest::newRow("DEL starting the second word") << "abcdefgh\x7F"_ba << 8 << 0x7F;
+    QTest::newRow("C1 across two words") << "abcdefg\xC2\x85"_ba << 7 << 0x85;
+    QTest::newRow("US at the end of a long field") << QByteArray(40, 'a') + "\x1F" << 40 << 0x1F;
+    QTest::newRow("escape after a tab in the same word") << "ab\tc\x1B"_ba + letters << 4 << 0x1B;
+}
+
+void CsvTest::controlCharacter()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(int, offset);
+    QFETCH(int, code);
+    const std::optional<csv::ControlCharacter> found = csv::firstControlCharacter(viewOf(field));
+    QCOMPARE(found.has_value(), offset >= 0);
+    if (found) {
+        QCOMPARE(found->offset, std::size_t(offset));
+        QCOMPARE(found->code, char32_t(code));
+    }
+}
+
 void CsvTest::roundTrip_data()
 {
     QTest::addColumn<QList<QByteArrayList>>("records");
     const QByteArrayList hostile = {
         "\"", "\"\"", "a\"b", "\"quoted\"", ";", "a;b", ",", "\t", "a,b\tc", "\r", "\n", "\r\n", "a\rb\nc\r\nd",
         "=1+1", "+7 999", "-5", "@x", "\tx", "\rx", "'=x", "''=x", "'x", "'", "''", "=", "Союз «Дружба»",
+        "+cmd|' /C calc'!A0", "\t=1+1", "'+7 843 231-45-67", "''+7 843 231-45-67", "-ул. Мира, д. 3", "'-",
         "\xF0\x9F\x98\x80 смайлик", "", " ", "\xEF\xBB\xBFмарка", QByteArray("nul\0inside", 10),
     };
     QList<QByteArrayList> records;
@@ -256,7 +331,9 @@ void CsvTest::roundTrip()
     for (const QByteArrayList &fields : records)
         file += written(fields);
 
-    csv::Reader reader(csv::utf8TextOfFile(file));
+    const std::optional<QByteArray> text = csv::utf8TextOfFile(file);
+    QVERIFY(text);
+    csv::Reader reader(*text);
     QCOMPARE(reader.separator(), csv::writtenSeparator);
     QList<QByteArrayList> read;
     csv::Record record;

@@ -16,6 +16,10 @@ class TextTest : public QObject
 private slots:
     void wellFormedUtf8_data();
     void wellFormedUtf8();
+    void wellFormedUtf8Length_data();
+    void wellFormedUtf8Length();
+    void shownUtf8_data();
+    void shownUtf8();
     void textFromDbOfNullIsEmpty();
     void literal_data();
     void literal();
@@ -83,6 +87,47 @@ void TextTest::wellFormedUtf8()
     const QString text = tarmelon::textFromDb(bytes.constData());
     QCOMPARE(text.toUtf8(), wellFormed ? bytes : QByteArray());
     QCOMPARE(text.isEmpty(), !wellFormed || bytes.isEmpty());
+}
+
+void TextTest::wellFormedUtf8Length_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("length");
+    const QByteArray letters = u"Азербайджанцы"_s.toUtf8();
+    QTest::newRow("well-formed") << letters << int(letters.size());
+    QTest::newRow("a stray byte after ASCII") << "abc\xB9" "d"_ba << 3;
+    QTest::newRow("a stray byte after a long run of ASCII") << QByteArray(37, 'a') + "\xB9" << 37;
+    QTest::newRow("a stray byte after many letters") << letters + letters + "\xB9" << int(2 * letters.size());
+    QTest::newRow("a lead before a line break") << "a\xD0\nb"_ba << 1;
+    QTest::newRow("a character cut short at the end") << letters + "\xE2\x82" << int(letters.size());
+}
+
+void TextTest::wellFormedUtf8Length()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, length);
+    QCOMPARE(tarmelon::wellFormedUtf8Length(bytes.constData(), std::size_t(bytes.size())), std::size_t(length));
+}
+
+void TextTest::shownUtf8_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("well-formed") << u"Казань"_s.toUtf8() << u"Казань"_s.toUtf8();
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("a NUL inside") << QByteArray("N\0UL", 4) << "N"_ba;
+    QTest::newRow("a NUL first") << QByteArray("\0x", 2) << QByteArray();
+    QTest::newRow("Windows-1251") << "\xCA\xE0\xE7\xE0\xED\xFC"_ba << QByteArray();
+    QTest::newRow("malformed after a NUL") << QByteArray("ok\0\xB9", 4) << "ok"_ba;
+    QTest::newRow("malformed before a NUL") << QByteArray("\xB9\0ok", 4) << QByteArray();
+}
+
+void TextTest::shownUtf8()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, shown);
+    const std::string_view bytes = tarmelon::shownUtf8({stored.constData(), std::size_t(stored.size())});
+    QCOMPARE(QByteArray(bytes.data(), qsizetype(bytes.size())), shown);
 }
 
 void TextTest::textFromDbOfNullIsEmpty()

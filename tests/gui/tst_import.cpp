@@ -52,6 +52,7 @@ private slots:
     void aFile_data();
     void aFile();
     void aCancelStoresNothing();
+    void aSavedListImportsBackAsItIs();
     void theFileDialogAsksForACsvFile();
 
 private:
@@ -119,9 +120,9 @@ void ImportTest::aFile_data()
     QTest::newRow("columns in another order, headings in other case, missing ones empty")
         << u"  город ;НАИМЕНОВАНИЕ\nКазань;Дом дружбы\n"_s.toUtf8() << QByteArray() << true
         << QStringList{question.arg(1) + u'\n' + agree} << QStringList{u"Дом дружбы|||Казань||"_s};
-    QTest::newRow("the spreadsheet guard taken off")
-        << (header + u"\n'=1+1;'-;'@;'';''=x;-5\n"_s).toUtf8() << QByteArray() << true
-        << QStringList{question.arg(1) + u'\n' + agree} << QStringList{u"=1+1|-|@|''|'=x|-5"_s};
+    QTest::newRow("only the spreadsheet guard's quote taken off")
+        << (header + u"\n'=1+1;'@SUM(1);'-;'@club;''=x;'+7 999\n"_s).toUtf8() << QByteArray() << true
+        << QStringList{question.arg(1) + u'\n' + agree} << QStringList{u"=1+1|@SUM(1)|'-|'@club|'=x|'+7 999"_s};
     QTest::newRow("no «Наименование»")
         << u"Тип;Город\nОбщество;Казань\n"_s.toUtf8() << QByteArray() << true
         << QStringList{u"error|%1|Файл «{file}» не загружен. В первой строке файла нет столбца «Наименование»."_s.arg(
@@ -142,6 +143,28 @@ void ImportTest::aFile_data()
         << (header + u"\nСоюз армян;Общество;Петров;Москва;ул. Мира, 1;армяне\n"_s).toUtf8() << QByteArray() << true
         << QStringList{u"information|%1|В файле «{file}» нет новых записей: каждая его строка уже есть в каталоге."_s
                            .arg(title)}
+        << QStringList{};
+    QTest::newRow("a row twice in the file")
+        << (header + u'\n' + row + u'\n' + row + u'\n').toUtf8() << QByteArray() << true
+        << QStringList{question.arg(1) + u"\nПропущено строк, которые повторяют строки выше в том же файле: 1.\n"_s
+                       + agree}
+        << QStringList{stored};
+    QTest::newRow("only the headings")
+        << (header + u"\r\n"_s).toUtf8() << QByteArray() << true
+        << QStringList{u"information|%1|В файле «{file}» нет строк под заголовками столбцов: добавлять нечего."_s.arg(
+               title)}
+        << QStringList{};
+    QTest::newRow("a byte that is not UTF-8 after the mark: nothing else is read")
+        << byteOrderMark + (header + u'\n').toUtf8() + QByteArray("N\0UL;;;;;\n", 10) + "\xB9;;;;;\n"
+        << QByteArray() << true
+        << QStringList{u"error|%1|Файл «{file}» не загружен: в нём есть строки, которые не удалось прочесть. "
+                       "Ничего не добавлено.\nстрока 3: байт 0xB9 не читается как UTF-8, хотя файл начинается с "
+                       "метки UTF-8"_s.arg(title)}
+        << QStringList{};
+    QTest::newRow("a NUL in a value")
+        << (header + u'\n').toUtf8() + QByteArray("N\0UL;;;;;\n", 10) << QByteArray() << true
+        << QStringList{u"error|%1|Файл «{file}» не загружен: в нём есть строки, которые не удалось прочесть. "
+                       "Ничего не добавлено.\nстрока 2: управляющий символ U+0000 в столбце «Наименование»"_s.arg(title)}
         << QStringList{};
     QTest::newRow("malformed lines stop everything")
         << (header + u'\n' + row + u"\nДва;поля\n"_s + row + u"\n\"не закрыта;;;;;\n"_s).toUtf8() << QByteArray()
@@ -211,6 +234,29 @@ void ImportTest::aCancelStoresNothing()
     QCOMPARE(added(*m_windows), QStringList{});
     QCOMPARE(listedNames(Form1).size(), 2);
     QCOMPARE(ui(Form1).StatusBar1->currentMessage(), u"Импорт отменён: ничего не добавлено"_s);
+}
+
+// Values the list cannot show whole, a city with a NUL inside or in
+// Windows-1251, are saved as the list shows them; the file read back repeats
+// the catalogue and adds nothing.
+void ImportTest::aSavedListImportsBackAsItIs()
+{
+    CatalogueFile(m_windows->cataloguePath())
+        .exec("insert into org(name, type, city) values('Клуб', '=1+1', cast(X'4E00554C' as text));"
+              "insert into org(name, type, city) values('Клуб', '+7 999', cast(X'CAE0E7E0EDFC' as text));");
+    ui(Form1).ToolButton5->trigger();
+    const QString path = QDir(m_windows->workingFolder()).filePath(u"список.csv"_s);
+    m_windows->dialogs.answerNextFileDialog(path, u"Таблица CSV (*.csv)"_s);
+    ui(Form1).SaveListAs->trigger();
+    QVERIFY(QFile::exists(path));
+
+    m_windows->dialogs.answerNextFileDialog(path, u"Таблица CSV (*.csv)"_s);
+    ui(Form1).ImportFromSpreadsheet->trigger();
+    QCOMPARE(m_windows->dialogs.lines(),
+             QStringList{u"information|%1|В файле «%2» нет новых записей: каждая его строка уже есть в каталоге."_s.arg(
+                 Dialogs::applicationTitle(), QDir::toNativeSeparators(path))});
+    m_windows->dialogs.clear();
+    QCOMPARE(m_windows->stored("select count(*) from org;"), std::vector<QStringList>{{u"4"_s}});
 }
 
 void ImportTest::theFileDialogAsksForACsvFile()

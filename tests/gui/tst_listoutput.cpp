@@ -212,7 +212,7 @@ void ListOutputTest::aCsvFileReadsBackExactlyThroughTheImport()
     const QString path = save(u"список"_s, u"Таблица CSV (*.csv)"_s);
     const QByteArray bytes = contentOf(path + u".csv"_s);
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "Наименование;Тип;Председатель;Город;Адрес;Народность\r\n"));
-    QVERIFY(bytes.contains("\r\n'=1+1;'+7 999;'-5;'@home;\"'\tотступ\";\"'\rвозврат\"\r\n"));
+    QVERIFY(bytes.contains("\r\n'=1+1;+7 999;-5;@home;\"\tотступ\";\"\rвозврат\"\r\n"));
 
     QTemporaryDir other;
     const QString catalogue = QDir(other.path()).filePath(u"database.db"_s);

@@ -50,6 +50,9 @@ QString questionText(const QString &path, const tarmelon::CatalogueImport::Check
     QStringList lines{u"Из файла «%1» будет добавлено записей: %2."_s.arg(shownName(path)).arg(check.rowsToAdd)};
     if (check.rowsRepeated > 0)
         lines.append(u"Пропущено строк, которые повторяют записи каталога: %1."_s.arg(check.rowsRepeated));
+    if (check.rowsRepeatedInFile > 0)
+        lines.append(u"Пропущено строк, которые повторяют строки выше в том же файле: %1."_s.arg(
+            check.rowsRepeatedInFile));
     if (!check.unknownColumns.isEmpty())
         lines.append(u"Пропущены столбцы, которых нет в списке: %1."_s.arg(quotedList(check.unknownColumns)));
     lines.append(u"Добавить записи?"_s);
@@ -90,6 +93,11 @@ void TForm1::importFromSpreadsheet()
     }
     if (check.lineProblemCount > 0) {
         Dialogs::error(problemsText(file.path, check));
+        return;
+    }
+    if (check.rowsToAdd == 0 && check.rowsRepeated == 0) {
+        Dialogs::information(
+            u"В файле «%1» нет строк под заголовками столбцов: добавлять нечего."_s.arg(shownName(file.path)));
         return;
     }
     if (check.rowsToAdd == 0) {
