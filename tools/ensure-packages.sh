@@ -7,14 +7,15 @@
 # qt6-base-private-dev only for the tests, which tell Qt that a screen reader
 # listens (Qt offers no public way); python3-openpyxl only for the tests too,
 # which write the workbooks the reader meets with it at build time.
-# libzip-dev and libexpat1-dev read workbooks (zip archives of XML).
+# libzip-dev and libexpat1-dev read workbooks (zip archives of XML);
+# libxxhash-dev makes the digests the change history keeps of an import.
 # fonts-dejavu-core has the Georgian and Armenian letters that Liberation Sans
 # lacks, which a printed or PDF list takes from it through fontconfig; a bare
 # Debian root has no such font.
 tarmelon_build_packages=(
     cmake g++ ninja-build ccache
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n
-    libsqlite3-dev sqlite3 libxlsxwriter-dev libzip-dev libexpat1-dev
+    libsqlite3-dev sqlite3 libxlsxwriter-dev libzip-dev libexpat1-dev libxxhash-dev
     fonts-liberation2 fonts-comfortaa fonts-dejavu-core librsvg2-bin
     python3-openpyxl
 )
