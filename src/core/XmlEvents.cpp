@@ -123,11 +123,23 @@ XmlEvents::XmlEvents(XmlHandler &handler)
 
 XmlEvents::~XmlEvents() = default;
 
-bool XmlEvents::feed(std::string_view piece, bool last)
+std::span<char> XmlEvents::room()
 {
-    m_scanner.append(piece);
-    if (last)
-        m_scanner.finish();
+    // Pieces that stay in the processor's cache while they are unpacked and
+    // read, and large enough that few tokens are cut in two.
+    constexpr std::size_t pieceSize = 128 * 1024;
+    return m_scanner.room(pieceSize).first(pieceSize);
+}
+
+bool XmlEvents::filled(std::size_t count)
+{
+    m_scanner.filled(count);
+    return tellHandler();
+}
+
+bool XmlEvents::finish()
+{
+    m_scanner.finish();
     return tellHandler();
 }
 

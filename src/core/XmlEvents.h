@@ -77,9 +77,14 @@ public:
     XmlEvents(const XmlEvents &) = delete;
     XmlEvents &operator=(const XmlEvents &) = delete;
 
-    // Parses the next piece of the document; the last piece says so. False
-    // once the document is found not to be well-formed, or not whole.
-    bool feed(std::string_view piece, bool last);
+    // Room for the next piece of the document, for a reader (an unpacking
+    // archive) to write straight into; then the parser is told how many bytes
+    // it wrote, and parses them. False once the document is found not to be
+    // well-formed.
+    std::span<char> room();
+    bool filled(std::size_t count);
+    // The document has no more bytes: false when it is not whole.
+    bool finish();
 
 private:
     bool tellHandler();
