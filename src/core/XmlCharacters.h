@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The characters XML allows, and those of its names, as expat takes them, for
 // the scanner of workbooks' XML (core/XmlScanner.h).
@@ -82,5 +83,27 @@ inline int utf8CharacterBeyondAscii(const unsigned char *bytes, std::size_t avai
     }
     return code == 0xFFFE || code == 0xFFFF ? 0 : length;
 }
+
+// The length of a character beyond ASCII at the start of bytes, for a loop
+// that only steps over it; 0 when it is malformed, forbidden or cut short.
+// Cyrillic and the other two-byte letters, which workbooks are full of, go at
+// once.
+inline int lengthOfCharacterBeyondAscii(const unsigned char *bytes, std::size_t available)
+{
+    if (bytes[0] >= 0xC2 && bytes[0] <= 0xDF && available >= 2 && (bytes[1] & 0xC0) == 0x80)
+        return 2;
+    char32_t code = 0;
+    const int length = utf8CharacterBeyondAscii(bytes, available, code);
+    return length > 0 ? length : 0;
+}
+
+// Whether the bytes are characters XML allows: well-formed UTF-8 without
+// forbidden controls, U+FFFE or U+FFFF.
+bool areXmlCharacters(const char *begin, const char *end);
+
+// A reference at `at` ("&amp;", "&#1025;", "&#x401;") appended as its
+// character; how many bytes it took, 0 when it is no reference XML allows
+// without a document type (which declares no other entity here).
+std::size_t appendReference(std::string &out, const char *at, const char *end);
 
 } // namespace tarmelon::workbook

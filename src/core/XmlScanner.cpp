@@ -2,6 +2,7 @@
 #include "core/XmlScanner.h"
 
 #include "core/XmlCharacters.h"
+#include "core/XmlDeclaration.h"
 
 #include <algorithm>
 #include <array>
@@ -51,71 +52,6 @@ const unsigned char *bytesOf(const char *text)
     return reinterpret_cast<const unsigned char *>(text);
 }
 
-void appendUtf8(std::string &out, char32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-// A reference at `at` ("&amp;", "&#1025;", "&#x401;") appended as its
-// character; how many bytes it took, 0 when it is no reference XML allows
-// without a document type (which declares no other entity here).
-std::size_t appendReference(std::string &out, const char *at, const char *end)
-{
-    const char *semicolon = static_cast<const char *>(std::memchr(at, ';', static_cast<std::size_t>(end - at)));
-    if (!semicolon)
-        return 0;
-    const std::string_view body(at + 1, static_cast<std::size_t>(semicolon - at - 1));
-    const std::size_t length = body.size() + 2;
-    if (!body.starts_with('#')) {
-        static constexpr std::pair<std::string_view, char> predefined[] = {
-            {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
-        for (const auto &[entity, character] : predefined) {
-            if (body == entity) {
-                out += character;
-                return length;
-            }
-        }
-        return 0;
-    }
-    const bool hex = body.size() > 1 && body[1] == 'x';
-    const std::string_view digits = body.substr(hex ? 2 : 1);
-    if (digits.empty())
-        return 0;
-    char32_t code = 0;
-    for (const char c : digits) {
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<unsigned>(c - '0');
-        else if (hex && c >= 'a' && c <= 'f')
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        else if (hex && c >= 'A' && c <= 'F')
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        else
-            return 0;
-        code = code * (hex ? 16 : 10) + digit;
-        if (code > 0x10FFFF)
-            return 0;
-    }
-    if (!isXmlCharacter(code))
-        return 0;
-    appendUtf8(out, code);
-    return length;
-}
-
 enum class Scan { Done, Partial, Bad };
 
 // A name from `at`: its end in `at`.
@@ -154,27 +90,6 @@ const char *skipSpaces(const char *at, const char *end)
     return at;
 }
 
-// Whether the bytes are characters XML allows: well-formed UTF-8 without
-// forbidden controls, U+FFFE or U+FFFF.
-bool areXmlCharacters(const char *begin, const char *end)
-{
-    for (const char *at = begin; at < end;) {
-        const unsigned char c = *bytesOf(at);
-        if (c < 0x80) {
-            if (isForbiddenControl(c))
-                return false;
-            ++at;
-            continue;
-        }
-        char32_t code = 0;
-        const int length = utf8CharacterBeyondAscii(bytesOf(at), static_cast<std::size_t>(end - at), code);
-        if (length <= 0)
-            return false;
-        at += length;
-    }
-    return true;
-}
-
 // The first `literal` at or after `from`, or null.
 const char *find(const char *from, const char *end, std::string_view literal)
 {
@@ -189,6 +104,23 @@ Scan startsWith(const char *at, const char *end, std::string_view literal)
     if (std::string_view(at, available) != literal.substr(0, available))
         return Scan::Bad;
     return available == literal.size() ? Scan::Done : Scan::Partial;
+}
+
+// Markup opened by `open`, up to the first `close` after it: its content,
+// once all of it is there and holds only characters XML allows.
+Scan enclosedContent(const char *at, const char *end, std::string_view open, std::string_view close,
+                     std::string_view &content)
+{
+    if (const Scan opened = startsWith(at, end, open); opened != Scan::Done)
+        return opened;
+    const char *contentStart = at + open.size();
+    const char *closing = find(contentStart, end, close);
+    if (!closing)
+        return Scan::Partial;
+    if (!areXmlCharacters(contentStart, closing))
+        return Scan::Bad;
+    content = std::string_view(contentStart, static_cast<std::size_t>(closing - contentStart));
+    return Scan::Done;
 }
 
 // Where text that is cut off by the end of the bytes so far may stop, so that
@@ -214,82 +146,6 @@ const char *safeTextEnd(const char *begin, const char *end)
     for (int back = 0; back < 2 && end > begin && (end[-1] == ']' || end[-1] == '\r'); ++back)
         --end;
     return end;
-}
-
-void dropSpaces(std::string_view &text)
-{
-    while (!text.empty() && isXmlSpace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-}
-
-bool isAsciiLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// One pseudo-attribute of an XML declaration (version="1.0"), read as expat
-// reads it: after white space, a name, "=", and a quoted value of letters,
-// digits, ".", "_" and "-".
-enum class Pseudo { Read, None, Bad };
-Pseudo readPseudoAttribute(std::string_view &rest, std::string_view &name, std::string_view &value)
-{
-    if (rest.empty())
-        return Pseudo::None;
-    if (!isXmlSpace(static_cast<unsigned char>(rest.front())))
-        return Pseudo::Bad;
-    dropSpaces(rest);
-    if (rest.empty())
-        return Pseudo::None;
-    std::size_t at = 0;
-    while (at < rest.size() && rest[at] != '=' && !isXmlSpace(static_cast<unsigned char>(rest[at]))) {
-        if (static_cast<unsigned char>(rest[at]) >= 0x80)
-            return Pseudo::Bad;
-        ++at;
-    }
-    name = rest.substr(0, at);
-    rest.remove_prefix(at);
-    dropSpaces(rest);
-    if (name.empty() || !rest.starts_with('='))
-        return Pseudo::Bad;
-    rest.remove_prefix(1);
-    dropSpaces(rest);
-    if (!rest.starts_with('"') && !rest.starts_with('\''))
-        return Pseudo::Bad;
-    const char quote = rest.front();
-    rest.remove_prefix(1);
-    for (at = 0; at < rest.size() && rest[at] != quote; ++at) {
-        const char c = rest[at];
-        if (!isAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '.' && c != '_' && c != '-')
-            return Pseudo::Bad;
-    }
-    if (at == rest.size())
-        return Pseudo::Bad;
-    value = rest.substr(0, at);
-    rest.remove_prefix(at + 1);
-    return Pseudo::Read;
-}
-
-// What stands between "<?xml" and "?>": version, then maybe encoding, then
-// maybe standalone. The encoding named is not used: the parts are UTF-8.
-bool isXmlDeclaration(std::string_view rest)
-{
-    std::string_view name, value;
-    if (readPseudoAttribute(rest, name, value) != Pseudo::Read || name != "version")
-        return false;
-    Pseudo read = readPseudoAttribute(rest, name, value);
-    if (read != Pseudo::Read)
-        return read == Pseudo::None;
-    if (name == "encoding") {
-        if (value.empty() || !isAsciiLetter(value.front()))
-            return false;
-        read = readPseudoAttribute(rest, name, value);
-        if (read != Pseudo::Read)
-            return read == Pseudo::None;
-    }
-    if (name != "standalone" || (value != "yes" && value != "no"))
-        return false;
-    dropSpaces(rest);
-    return rest.empty();
 }
 
 } // namespace
@@ -361,6 +217,10 @@ XmlScanner::Token XmlScanner::next()
             m_pastByteOrderMark = mark != Scan::Partial;
         } else {
             step = m_bytes[m_read] == '<' ? scanMarkup() : scanText();
+            // Past anything but a byte-order mark, an XML declaration is no
+            // longer at the start.
+            if (m_place == Place::Start && (step == Step::Nothing || step == Step::Token))
+                m_place = Place::Prolog;
         }
         switch (step) {
         case Step::Token:
@@ -404,7 +264,6 @@ XmlScanner::Step XmlScanner::scanText()
             if (!isXmlSpace(static_cast<unsigned char>(*at)))
                 return Step::Bad;
         }
-        m_place = m_place == Place::Start ? Place::Prolog : m_place;
         m_read = static_cast<std::size_t>(stop - m_bytes.get());
         return Step::Nothing;
     }
@@ -430,14 +289,8 @@ bool XmlScanner::takeText(const char *begin, const char *end)
             continue;
         }
         if (c >= 0x80) {
-            // Cyrillic and the other two-byte letters at once.
-            if (c >= 0xC2 && c <= 0xDF && end - at >= 2 && (bytesOf(at)[1] & 0xC0) == 0x80) {
-                at += 2;
-                continue;
-            }
-            char32_t code = 0;
-            const int length = utf8CharacterBeyondAscii(bytesOf(at), static_cast<std::size_t>(end - at), code);
-            if (length <= 0)
+            const int length = lengthOfCharacterBeyondAscii(bytesOf(at), static_cast<std::size_t>(end - at));
+            if (length == 0)
                 return false;
             at += length;
             continue;
@@ -487,9 +340,8 @@ bool XmlScanner::takeAttributeValue(const char *begin, const char *end, std::str
             continue;
         }
         if (c >= 0x80) {
-            char32_t code = 0;
-            const int length = utf8CharacterBeyondAscii(bytesOf(at), static_cast<std::size_t>(end - at), code);
-            if (length <= 0)
+            const int length = lengthOfCharacterBeyondAscii(bytesOf(at), static_cast<std::size_t>(end - at));
+            if (length == 0)
                 return false;
             at += length;
             continue;
@@ -697,8 +549,6 @@ XmlScanner::Step XmlScanner::scanProcessingInstruction()
         if (target != "xml" || m_place != Place::Start || !isXmlDeclaration(content))
             return Step::Bad;
     }
-    if (m_place == Place::Start)
-        m_place = Place::Prolog;
     m_read = static_cast<std::size_t>(close + 2 - m_bytes.get());
     return Step::Nothing;
 }
@@ -706,52 +556,41 @@ XmlScanner::Step XmlScanner::scanProcessingInstruction()
 // A comment is passed over; "--" may stand only at its end.
 XmlScanner::Step XmlScanner::scanComment()
 {
-    const char *at = m_bytes.get() + m_read;
     const char *end = m_bytes.get() + m_end;
-    if (const Scan open = startsWith(at, end, "<!--"); open != Scan::Done)
-        return open == Scan::Partial ? Step::Partial : Step::Bad;
-    const char *contentStart = at + 4;
-    const char *dashes = find(contentStart, end, "--");
-    if (!dashes || end - dashes < 3)
+    std::string_view content;
+    if (const Scan comment = enclosedContent(m_bytes.get() + m_read, end, "<!--", "--", content); comment != Scan::Done)
+        return comment == Scan::Partial ? Step::Partial : Step::Bad;
+    const char *after = content.data() + content.size() + 2;
+    if (after == end)
         return Step::Partial;
-    if (dashes[2] != '>' || !areXmlCharacters(contentStart, dashes))
+    if (*after != '>')
         return Step::Bad;
-    if (m_place == Place::Start)
-        m_place = Place::Prolog;
-    m_read = static_cast<std::size_t>(dashes + 3 - m_bytes.get());
+    m_read = static_cast<std::size_t>(after + 1 - m_bytes.get());
     return Step::Nothing;
 }
 
 // A CDATA section is text taken as written, but for its line ends.
 XmlScanner::Step XmlScanner::scanCdataSection()
 {
-    const char *at = m_bytes.get() + m_read;
-    const char *end = m_bytes.get() + m_end;
-    if (const Scan open = startsWith(at, end, "<![CDATA["); open != Scan::Done)
-        return open == Scan::Partial ? Step::Partial : Step::Bad;
-    const char *contentStart = at + 9;
-    const char *close = find(contentStart, end, "]]>");
-    if (!close)
-        return Step::Partial;
-    if (!areXmlCharacters(contentStart, close))
-        return Step::Bad;
-    m_decoded.clear();
-    bool rewritten = false;
-    const char *copied = contentStart;
-    for (const char *cr = contentStart; (cr = static_cast<const char *>(std::memchr(cr, '\r', static_cast<std::size_t>(close - cr))));) {
-        m_decoded.append(copied, cr);
-        m_decoded += '\n';
-        rewritten = true;
-        cr += cr + 1 < close && cr[1] == '\n' ? 2 : 1;
-        copied = cr;
-    }
-    if (rewritten) {
-        m_decoded.append(copied, close);
+    std::string_view content;
+    if (const Scan section = enclosedContent(m_bytes.get() + m_read, m_bytes.get() + m_end, "<![CDATA[", "]]>", content);
+        section != Scan::Done)
+        return section == Scan::Partial ? Step::Partial : Step::Bad;
+    m_read = static_cast<std::size_t>(content.data() + content.size() + 3 - m_bytes.get());
+    m_text = content;
+    if (content.find('\r') != std::string_view::npos) {
+        m_decoded.clear();
+        for (std::size_t at = 0; at < content.size(); ++at) {
+            if (content[at] != '\r') {
+                m_decoded += content[at];
+                continue;
+            }
+            m_decoded += '\n';
+            if (at + 1 < content.size() && content[at + 1] == '\n')
+                ++at;
+        }
         m_text = m_decoded;
-    } else {
-        m_text = std::string_view(contentStart, static_cast<std::size_t>(close - contentStart));
     }
-    m_read = static_cast<std::size_t>(close + 3 - m_bytes.get());
     if (m_text.empty())
         return Step::Nothing;
     m_token = Token::Text;
