@@ -200,7 +200,8 @@ void runWorkbookBench(const std::string &dataFolder, const std::vector<int> &siz
             Measured workbook = notMeasured;
             for (int turn = 0; turn < turns; ++turn) {
                 keepBest(csv, inChildProcess([&] { return csvReadingSeconds(csvFile, records); }));
-                keepBest(csvImport, inChildProcess([&] { return csvImportSeconds(csvFile, home + "/import.db", records); }));
+                keepBest(csvImport,
+                         inChildProcess([&] { return csvImportSeconds(csvFile, home + "/import.db", records); }));
                 keepBest(workbook, inChildProcess([&] { return workbookReadingSeconds(file, records); }));
             }
             std::printf("workbook N=%d fmt=%s read_s=%.3f csv_read_s=%.3f ratio=%.2f csv_import_s=%.3f "

@@ -125,12 +125,14 @@ void readWithExpat(std::string_view document, Reading &reading)
         },
         [](void *data, const XML_Char *name) { static_cast<ExpatReading *>(data)->reading->events.end(name); });
     XML_SetCharacterDataHandler(parser, [](void *data, const XML_Char *text, int length) {
-        static_cast<ExpatReading *>(data)->reading->events.text(std::string_view(text, static_cast<std::size_t>(length)));
+        EventList &events = static_cast<ExpatReading *>(data)->reading->events;
+        events.text(std::string_view(text, static_cast<std::size_t>(length)));
     });
     XML_SetStartDoctypeDeclHandler(parser, [](void *data, const XML_Char *, const XML_Char *, const XML_Char *, int) {
         XML_StopParser(static_cast<ExpatReading *>(data)->parser, XML_FALSE);
     });
-    reading.wellFormed = XML_Parse(parser, document.data(), static_cast<int>(document.size()), XML_TRUE) == XML_STATUS_OK;
+    reading.wellFormed
+        = XML_Parse(parser, document.data(), static_cast<int>(document.size()), XML_TRUE) == XML_STATUS_OK;
     XML_ParserFree(parser);
 }
 

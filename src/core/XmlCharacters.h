@@ -39,7 +39,8 @@ constexpr bool isForbiddenControl(char32_t code)
 // U+FFFE or U+FFFF, nothing above U+10FFFF.
 constexpr bool isXmlCharacter(char32_t code)
 {
-    return !isForbiddenControl(code) && (code < 0xD800 || (code > 0xDFFF && code < 0xFFFE) || (code > 0xFFFF && code <= 0x10FFFF));
+    return !isForbiddenControl(code)
+           && (code < 0xD800 || (code > 0xDFFF && code < 0xFFFE) || (code > 0xFFFF && code <= 0x10FFFF));
 }
 
 // One character beyond ASCII at the start of bytes: its length, with its code

@@ -17,10 +17,10 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 // What each byte is to the loops below: most bytes of text and values need
 // nothing but a step, and are looked up once.
 enum ByteKind : std::uint8_t {
-    NameStart = 1,     // an ASCII letter that may start a name
-    NameCharacter = 2, // an ASCII letter that may stand in a name
-    TextSpecial = 4,   // in text: a reference, a line end, "]]>", a control, beyond ASCII
-    ValueSpecial = 8,  // in a value: the same, and white space and "<"
+    NameStart = 1,      // an ASCII letter that may start a name
+    NameCharacter = 2,  // an ASCII letter that may stand in a name
+    TextNeedsCare = 4,  // in text: a reference, a line end, "]]>", a control, beyond ASCII
+    ValueNeedsCare = 8, // in a value: the same, and white space and "<"
 };
 
 constexpr std::array<std::uint8_t, 256> byteKinds = [] {
@@ -34,9 +34,9 @@ constexpr std::array<std::uint8_t, 256> byteKinds = [] {
             kind |= NameCharacter;
         const bool control = c < 0x20 && c != '\t' && c != '\n';
         if (control || c == '&' || c == ']' || c == '<' || c >= 0x80)
-            kind |= TextSpecial;
+            kind |= TextNeedsCare;
         if (c < 0x20 || c == '&' || c == '<' || c >= 0x80)
-            kind |= ValueSpecial;
+            kind |= ValueNeedsCare;
         kinds[static_cast<std::size_t>(c)] = kind;
     }
     return kinds;
@@ -284,7 +284,7 @@ bool XmlScanner::takeText(const char *begin, const char *end)
     const char *copied = begin;
     for (const char *at = begin; at < end;) {
         const unsigned char c = *bytesOf(at);
-        if (!hasKind(c, TextSpecial)) {
+        if (!hasKind(c, TextNeedsCare)) {
             ++at;
             continue;
         }
@@ -335,7 +335,7 @@ bool XmlScanner::takeAttributeValue(const char *begin, const char *end, std::str
     const char *copied = begin;
     for (const char *at = begin; at < end;) {
         const unsigned char c = *bytesOf(at);
-        if (!hasKind(c, ValueSpecial)) {
+        if (!hasKind(c, ValueNeedsCare)) {
             ++at;
             continue;
         }
@@ -444,7 +444,8 @@ XmlScanner::Step XmlScanner::scanStartTag()
         if (*at != '"' && *at != '\'')
             return Step::Bad;
         const char *valueStart = at + 1;
-        const char *close = static_cast<const char *>(std::memchr(valueStart, *at, static_cast<std::size_t>(end - valueStart)));
+        const char *close
+            = static_cast<const char *>(std::memchr(valueStart, *at, static_cast<std::size_t>(end - valueStart)));
         if (!close)
             return Step::Partial;
         std::string_view value;
@@ -572,8 +573,9 @@ XmlScanner::Step XmlScanner::scanComment()
 // A CDATA section is text taken as written, but for its line ends.
 XmlScanner::Step XmlScanner::scanCdataSection()
 {
+    const char *end = m_bytes.get() + m_end;
     std::string_view content;
-    if (const Scan section = enclosedContent(m_bytes.get() + m_read, m_bytes.get() + m_end, "<![CDATA[", "]]>", content);
+    if (const Scan section = enclosedContent(m_bytes.get() + m_read, end, "<![CDATA[", "]]>", content);
         section != Scan::Done)
         return section == Scan::Partial ? Step::Partial : Step::Bad;
     m_read = static_cast<std::size_t>(content.data() + content.size() + 3 - m_bytes.get());
