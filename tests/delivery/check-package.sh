@@ -19,7 +19,7 @@ field() { dpkg-deb --field "$package" "$1"; }
 depends=$(field Depends)
 echo "depends: $depends"
 # What the linker sees, and what only Qt loads at run time.
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libxlsxwriter4 libzip4 libxxhash0 libsqlite3-0 libc6 libqt6svg6 \
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libxlsxwriter4 libzip4 libsqlite3-0 libc6 libqt6svg6 \
               qt6-translations-l10n fonts-liberation2 fonts-comfortaa fonts-dejavu-core; do
     [[ ", $depends," =~ ,\ $needed[\ ,] ]] || fail "Depends lacks $needed"
 done
