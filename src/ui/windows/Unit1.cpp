@@ -10,6 +10,9 @@
 #include "ui/widgets/ReportList.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/widgets/WholeTextToolTipDelegate.h"
+#include "ui/windows/EditingMode.h"
+#include "ui/windows/ListOutput.h"
+#include "ui/windows/SpreadsheetImport.h"
 #include "ui/windows/Unit2.h"
 
 #include <QCloseEvent>
@@ -36,7 +39,11 @@ TForm1::TForm1(QWidget *parent)
     setUpResultList();
     setUpTree();
     connectHandlers();
-    setUpListOutput();
+    m_editingMode = std::make_unique<EditingMode>(EditingMode::Controls{
+        ui->ToolButton1, ui->ToolButton2, ui->ToolButton3, ui->N2, ui->N7, ui->ListView1, ui->StatusBar1, ui->TreeView1});
+    m_listOutput = std::make_unique<ListOutput>(*this, ui->ListView1,
+                                                ListOutput::Commands{ui->CopyRow, ui->SaveListAs, ui->PrintList});
+    m_spreadsheetImport = std::make_unique<SpreadsheetImport>(*this, ui->ImportFromSpreadsheet);
     setUpLayout();
 }
 
@@ -82,7 +89,6 @@ void TForm1::connectHandlers()
     onTrigger(ui->N9, &TForm1::N9Click);
     onTrigger(ui->N10, &TForm1::N10Click);
     onTrigger(ui->N12, &TForm1::N12Click);
-    onTrigger(ui->ImportFromSpreadsheet, &TForm1::importFromSpreadsheet);
     connectGuarded(ui->TreeView1, &QTreeWidget::itemClicked, this, &TForm1::TreeView1Click);
 }
 
@@ -172,6 +178,11 @@ void TForm1::listEveryRecordAndRebuildTree(const QByteArray &selectAll)
     describeList(ListDescription::everything());
     ExecSql(selectAll, ToResultList);
     FillTree();
+}
+
+void TForm1::showStatusMessage(const QString &message)
+{
+    ui->StatusBar1->showMessage(message);
 }
 
 int TForm1::selectedRow() const
