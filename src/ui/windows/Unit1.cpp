@@ -61,6 +61,17 @@ void TForm1::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
+void TForm1::ToolButton6Click()
+{
+    // Ends the run at once: no window is asked to close.
+    QCoreApplication::exit(0);
+}
+
+void TForm1::N6Click()
+{
+    ToolButton6Click();
+}
+
 void TForm1::setUpResultList()
 {
     m_resultList = new ResultListModel(this);
@@ -183,6 +194,13 @@ void TForm1::listEveryRecordAndRebuildTree(const QByteArray &selectAll)
 void TForm1::showStatusMessage(const QString &message)
 {
     ui->StatusBar1->showMessage(message);
+}
+
+void TForm1::ToolButton5Click()
+{
+    ClearResults();
+    describeList(ListDescription::everything());
+    ExecSql(tarmelon::statements::selectAll(), ToResultList);
 }
 
 int TForm1::selectedRow() const
