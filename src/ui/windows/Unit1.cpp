@@ -110,19 +110,18 @@ void TForm1::FormCreate()
         Dialogs::plainError(opened.errorText);
     tarmelon::registerUnicodeLike(Db); // letters of every alphabet match in either case
     ExecSql(tarmelon::statements::createOrgTable(), ToResultList);
-    ExecSql(tarmelon::statements::selectAll(), ToResultList);
-    FillTree();
+    // The list, empty so far, then holds every record.
+    fillTree(listEveryRecord(tarmelon::statements::selectAll()));
 }
 
 void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
 {
+    runStatements(statements, listTarget);
+}
+
+bool TForm1::runStatements(const QByteArray &statements, quint8 listTarget)
+{
     ListTarget = listTarget;
-    // A select of every record into the emptied list leaves in it all the tree
-    // needs; anything else run since, and the list may no longer say.
-    const bool everyRecord = listTarget == ToResultList && Ids.empty()
-                             && (statements == tarmelon::statements::selectAll()
-                                 || statements == tarmelon::statements::selectAllAfterStoring());
-    m_listHoldsEveryRecord = false;
     // The rows that came show whatever ends the statement, a row that failed
     // on our side too: that failure leaves exec as an exception, for the
     // handler's guard to report once the engine has returned.
@@ -132,7 +131,7 @@ void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
                 listTarget == ToResultList ? std::span<const int>(ListedCityTypes::ColumnsRead) : std::span<const int>());
     if (!result.ok())
         Dialogs::plainError(result.errorText);
-    m_listHoldsEveryRecord = everyRecord && result.ok();
+    return result.ok();
 }
 
 int TForm1::OrgRowCallback(void *form, int columnCount, char **values, char **names)
@@ -179,16 +178,21 @@ void TForm1::ClearResults()
 {
     Ids.clear();
     m_listedCityTypes.clear();
-    m_listHoldsEveryRecord = false;
     m_resultList->clear();
+}
+
+TForm1::TreeSource TForm1::listEveryRecord(const QByteArray &selectAll)
+{
+    // Every row the tree's pass would read is then in the list, unless the
+    // select failed part-way.
+    return runStatements(selectAll, ToResultList) ? TreeSource::EveryRecordListed : TreeSource::Catalogue;
 }
 
 void TForm1::listEveryRecordAndRebuildTree(const QByteArray &selectAll)
 {
     ClearResults();
     describeList(ListDescription::everything());
-    ExecSql(selectAll, ToResultList);
-    FillTree();
+    fillTree(listEveryRecord(selectAll));
 }
 
 void TForm1::showStatusMessage(const QString &message)

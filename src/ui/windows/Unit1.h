@@ -89,7 +89,7 @@ public:
     // Empties the list and Ids together before a select refills them.
     void ClearResults();
     // After a change of records: the list shows every record again, by the
-    // given select of all records, and the tree is rebuilt.
+    // given select of all records, and the tree is rebuilt from its rows.
     void listEveryRecordAndRebuildTree(const QByteArray &selectAll) override;
 
     // The selected row of ListView1, or -1 when none is selected.
@@ -118,16 +118,20 @@ private:
     void setUpTree();
     void setUpLayout();
     void connectHandlers();
+    // Runs the statements as ExecSql does, and says whether they succeeded.
+    bool runStatements(const QByteArray &statements, quint8 listTarget);
+    // Where the tree's one pass takes its rows from: the catalogue, or the list
+    // right after a select of every record into it, when it holds them all.
+    enum class TreeSource { Catalogue, EveryRecordListed };
+    // Fills the emptied list by the given select of all records.
+    TreeSource listEveryRecord(const QByteArray &selectAll);
+    void fillTree(TreeSource source);
     bool orgHasOwnShape();
     tarmelon::CityTypeTree groupedFromTheList() const;
 
     std::unique_ptr<Ui::TForm1> ui; // the controls of the form, this window's own
     // What the tree needs of each listed row, beside Ids.
     ListedCityTypes m_listedCityTypes;
-    // The list holds every record, from a select of all of them after it was
-    // emptied, and nothing ran since: the tree built next is made from its
-    // rows. Taken by that build.
-    bool m_listHoldsEveryRecord = false;
     // Whether org is the program's own table, as last found, and the
     // connection's count of schema changes then.
     bool m_orgHasOwnShape = false;
