@@ -6,9 +6,9 @@
 
 #include "core/Csv.h"
 #include "core/OrgTable.h"
+#include "core/ShownList.h"
 #include "core/WholeFile.h"
 #include "core/Workbook.h"
-#include "export/ShownList.h"
 #include "export/XlsxList.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/LargePageMemory.h"
-#include "export/ShownList.h"
+#include "core/ShownList.h"
 
 #include <QAbstractTableModel>
 

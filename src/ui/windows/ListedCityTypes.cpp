@@ -2,7 +2,7 @@
 #include "ui/windows/ListedCityTypes.h"
 
 #include "core/DbText.h"
-#include "export/ShownList.h"
+#include "core/ShownList.h"
 
 using tarmelon::HandedValue;
 
