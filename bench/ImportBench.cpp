@@ -58,9 +58,7 @@ void writeCsvFile(const std::string &file, int records)
     std::ofstream(file, std::ios::binary).write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
 }
 
-namespace {
-
-double importSeconds(const std::string &csvFile, const std::string &catalogueFile, int records)
+double csvImportSeconds(const std::string &csvFile, const std::string &catalogueFile, int records)
 {
     tarmelon::Database db;
     openEmptyCatalogue(db, catalogueFile);
@@ -80,6 +78,8 @@ double importSeconds(const std::string &csvFile, const std::string &catalogueFil
         stop("store", QString::number(stored.rowsAdded) + u" rows stored"_s);
     return now() - start;
 }
+
+namespace {
 
 double bareInsertSeconds(int records, const std::string &catalogueFile)
 {
@@ -119,7 +119,7 @@ void runImportBench(const std::string &dataFolder, const std::vector<int> &sizes
         for (int turn = 0; turn < turns; ++turn) {
             keepBest(bare, inChildProcess([&] { return bareInsertSeconds(records, home + "/bare.db"); }));
             keepBest(imported,
-                     inChildProcess([&] { return importSeconds(csvFile, home + "/import.db", records); }));
+                     inChildProcess([&] { return csvImportSeconds(csvFile, home + "/import.db", records); }));
         }
         std::printf("import N=%d import_s=%.3f bare_s=%.3f ratio=%.2f import_peak_mb=%.1f bare_peak_mb=%.1f\n",
                     records, imported.seconds, bare.seconds, imported.seconds / bare.seconds, imported.peakMb,

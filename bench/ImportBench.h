@@ -18,3 +18,7 @@ void runImportBench(const std::string &dataFolder, const std::vector<int> &sizes
 // export writes it (the list's headings, then every row).
 void openEmptyCatalogue(tarmelon::Database &db, const std::string &file);
 void writeCsvFile(const std::string &file, int records);
+
+// The import measured: the file of N rows read, checked and stored into a new
+// catalogue; the seconds taken. The workbook bench holds its reading against it.
+double csvImportSeconds(const std::string &csvFile, const std::string &catalogueFile, int records);

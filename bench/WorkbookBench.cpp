@@ -2,6 +2,7 @@
 #include "WorkbookBench.h"
 
 #include "BenchCatalogue.h"
+#include "ImportBench.h"
 #include "Measure.h"
 
 #include "core/Csv.h"
@@ -200,15 +201,20 @@ void runWorkbookBench(const std::string &dataFolder, const std::vector<int> &siz
         }
         for (const auto &[format, file] : {std::pair{"xlsx", xlsxFile}, std::pair{"ods", odsFile}}) {
             Measured csv = notMeasured;
+            Measured csvImport = notMeasured;
             Measured workbook = notMeasured;
             for (int turn = 0; turn < turns; ++turn) {
                 keepBest(csv, inChildProcess([&] { return csvReadingSeconds(csvFile, records); }));
+                keepBest(csvImport,
+                         inChildProcess([&] { return csvImportSeconds(csvFile, home + "/import.db", records); }));
                 keepBest(workbook, inChildProcess([&] { return workbookReadingSeconds(file, records); }));
             }
-            std::printf("workbook N=%d fmt=%s read_s=%.3f csv_read_s=%.3f ratio=%.2f read_peak_mb=%.1f "
-                        "csv_peak_mb=%.1f peak_ratio=%.2f file_mb=%.1f csv_file_mb=%.1f\n",
+            std::printf("workbook N=%d fmt=%s read_s=%.3f csv_read_s=%.3f ratio=%.2f csv_import_s=%.3f "
+                        "import_ratio=%.2f read_peak_mb=%.1f csv_peak_mb=%.1f peak_ratio=%.2f file_mb=%.1f "
+                        "csv_file_mb=%.1f\n",
                         records, format, workbook.seconds, csv.seconds, workbook.seconds / csv.seconds,
-                        workbook.peakMb, csv.peakMb, workbook.peakMb / csv.peakMb,
+                        csvImport.seconds, workbook.seconds / csvImport.seconds, workbook.peakMb, csv.peakMb,
+                        workbook.peakMb / csv.peakMb,
                         static_cast<double>(std::filesystem::file_size(file)) / 1e6,
                         static_cast<double>(std::filesystem::file_size(csvFile)) / 1e6);
             std::fflush(stdout);

@@ -7,7 +7,8 @@
 # qt6-base-private-dev only for the tests, which tell Qt that a screen reader
 # listens (Qt offers no public way); python3-openpyxl only for the tests too,
 # which write the workbooks the reader meets with it at build time.
-# libzip-dev and libexpat1-dev read workbooks (zip archives of XML).
+# libzip-dev reads workbooks (zip archives of XML); libexpat1-dev only for the
+# tests and a fuzz target, which hold our reader of their XML against expat.
 # fonts-dejavu-core has the Georgian and Armenian letters that Liberation Sans
 # lacks, which a printed or PDF list takes from it through fontconfig; a bare
 # Debian root has no such font.

@@ -2,6 +2,7 @@
 #include "core/LargePageMemory.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -22,6 +23,15 @@ LargePageMemory allocateLargePages(std::size_t size)
         throw std::bad_alloc();
     madvise(memory.get(), whole, MADV_HUGEPAGE); // a wish only: plain pages hold the bytes as well
     return memory;
+}
+
+void adviseLargePages(const void *memory, std::size_t size)
+{
+    const auto begin = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t first = (begin + LargePageBytes - 1) / LargePageBytes * LargePageBytes;
+    const std::uintptr_t end = (begin + size) / LargePageBytes * LargePageBytes;
+    if (first < end)
+        madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
 }
 
 } // namespace tarmelon

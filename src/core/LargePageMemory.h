@@ -28,4 +28,8 @@ constexpr std::size_t inLargePages(std::size_t size)
 // At least one large page; throws std::bad_alloc when there is no memory.
 LargePageMemory allocateLargePages(std::size_t size);
 
+// The same wish for memory allocated otherwise (a string's or a vector's room,
+// reserved before it is written): the whole large pages inside it.
+void adviseLargePages(const void *memory, std::size_t size);
+
 } // namespace tarmelon

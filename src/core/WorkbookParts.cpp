@@ -11,14 +11,11 @@ namespace tarmelon::workbook {
 Problem parseXmlPart(ZipParts &parts, std::string_view name, XmlHandler &handler)
 {
     XmlEvents parser(handler);
-    bool wellFormed = true;
-    const ZipParts::Result read = parts.read(name, [&](std::string_view piece) {
-        wellFormed = parser.feed(piece, false);
-        return wellFormed;
-    });
+    const ZipParts::Result read = parts.read(name, {[&parser] { return parser.room(); },
+                                                    [&parser](std::size_t count) { return parser.filled(count); }});
     switch (read) {
     case ZipParts::Result::Read:
-        return parser.feed({}, true) ? Problem::None : Problem::Damaged;
+        return parser.finish() ? Problem::None : Problem::Damaged;
     case ZipParts::Result::Encrypted:
         return Problem::PasswordProtected;
     case ZipParts::Result::TooLarge:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/WorkbookSheet.h"
 
+#include "core/LargePageMemory.h"
+
 #include <algorithm>
 
 namespace tarmelon::workbook {
@@ -87,11 +89,13 @@ SheetBuilder::Text SheetBuilder::take(std::size_t start) const
 void SheetBuilder::reserveFor(std::uint64_t xmlBytes)
 {
     // A cell's text takes about half its XML, a cell some 30 bytes of it or
-    // more; room never touched costs no memory. What the file claims is
-    // bounded, as it may claim anything.
+    // more; room never touched costs no memory (beyond the large page it
+    // ends in). What the file claims is bounded, as it may claim anything.
     const std::uint64_t bytes = std::min<std::uint64_t>(xmlBytes / 2, maxTextBytes / 8);
     m_cells->bytes.reserve(static_cast<std::size_t>(bytes));
     m_cells->cells.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(xmlBytes / 32, maxCells / 8)));
+    adviseLargePages(m_cells->bytes.data(), m_cells->bytes.capacity());
+    adviseLargePages(m_cells->cells.data(), m_cells->cells.capacity() * sizeof(Sheet::Cells::Cell));
 }
 
 void SheetBuilder::add(std::int64_t row, std::int64_t column, Text text)

@@ -93,7 +93,8 @@ public:
     void append(std::string_view text);
 
     // Makes room at once for a sheet of about this many bytes of XML, so that
-    // a large sheet's text is not copied over and over as it grows.
+    // a large sheet's text is not copied over and over as it grows, in large
+    // pages, so that it is not mapped in thousands of small ones.
     void reserveFor(std::uint64_t xmlBytes);
 
     // Adds a cell; empty text adds nothing, nor does a cell outside a

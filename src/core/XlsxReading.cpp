@@ -261,8 +261,12 @@ public:
 
     void text(std::string_view text) override
     {
-        if (m_inValue || (m_inInline && m_inlineText.inText()))
+        // An inline string goes straight into the sheet, a value (a number,
+        // a shared string's index, a formula's result) first here.
+        if (m_inValue)
             m_value += text;
+        else if (m_inInline && m_inlineText.inText())
+            builder.append(text);
     }
 
 private:
@@ -270,6 +274,7 @@ private:
     {
         m_inCell = true;
         m_value.clear();
+        m_inlineStart = builder.bytes().size();
         std::int64_t row = 0;
         std::int64_t column = 0;
         const auto reference = attributes.value({}, "r");
@@ -290,6 +295,12 @@ private:
     void endCell()
     {
         m_inCell = m_inValue = m_inInline = false;
+        if (m_type == "inlineStr" && builder.bytes().size() > m_inlineStart) {
+            decodeXlsxEscapes(builder.bytes(), m_inlineStart);
+            builder.add(m_row, m_column, builder.take(m_inlineStart));
+            return;
+        }
+        builder.bytes().resize(m_inlineStart); // an inline string only an inline string's cell shows
         if (m_value.empty())
             return; // empty, or a formula that was never calculated
         if (m_type == "s") {
@@ -343,6 +354,7 @@ private:
     StringItemText m_inlineText;
     std::string m_type;
     std::string m_value;
+    std::size_t m_inlineStart = 0;
     NumberFormat m_format;
 };
 

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/XmlEvents.h"
 
-#include <expat.h>
-
-#include <climits>
-#include <cstring>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -20,37 +17,68 @@ struct QualifiedName
     std::string_view local;
 };
 
-QualifiedName splitQualified(const char *name)
+QualifiedName splitQualified(std::string_view name)
 {
-    const std::string_view whole(name);
-    const std::size_t colon = whole.find(':');
+    const std::size_t colon = name.find(':');
     if (colon == std::string_view::npos)
-        return {{}, whole};
-    return {whole.substr(0, colon), whole.substr(colon + 1)};
+        return {{}, name};
+    return {name.substr(0, colon), name.substr(colon + 1)};
 }
 
 // "xmlns" or "xmlns:p": the prefix it declares ("" for the default), or none.
-std::optional<std::string_view> declaredPrefix(const char *attribute)
+std::optional<std::string_view> declaredPrefix(std::string_view attribute)
 {
-    if (std::strncmp(attribute, "xmlns", 5) != 0)
+    if (!attribute.starts_with("xmlns"))
         return std::nullopt;
-    if (attribute[5] == '\0')
+    if (attribute.size() == 5)
         return std::string_view();
     if (attribute[5] == ':')
-        return std::string_view(attribute + 6);
+        return attribute.substr(6);
     return std::nullopt;
 }
 
 } // namespace
 
-// The namespace declarations in scope. Expat can resolve names itself, but
-// then copies each one into a string of namespace and local name; workbooks'
-// parts are mostly names, so resolving their few prefixes here saves about a
-// quarter of the reading.
-class XmlNamespaces
+// The namespace declarations in scope. A document declares its prefixes once,
+// at its root (LibreOffice some forty), and names a few of them in every
+// element and attribute: the last ones resolved are kept at hand.
+class XmlEvents::Namespaces
 {
 public:
-    std::string_view resolve(std::string_view prefix) const
+    std::string_view resolve(std::string_view prefix)
+    {
+        for (const Resolved &resolved : m_recent) {
+            if (resolved.known && resolved.prefix == prefix)
+                return resolved.space;
+        }
+        const std::string_view space = lookUp(prefix);
+        m_recent[m_nextRecent] = {true, std::string(prefix), space};
+        m_nextRecent = (m_nextRecent + 1) % m_recent.size();
+        return space;
+    }
+
+    void enter(std::span<const XmlAttribute> attributes)
+    {
+        ++m_depth;
+        for (const XmlAttribute &attribute : attributes) {
+            if (const auto prefix = declaredPrefix(attribute.name)) {
+                m_declarations.push_back({std::string(*prefix), std::string(attribute.value), m_depth});
+                forgetRecent();
+            }
+        }
+    }
+
+    void leave()
+    {
+        while (!m_declarations.empty() && m_declarations.back().depth == m_depth) {
+            m_declarations.pop_back();
+            forgetRecent();
+        }
+        --m_depth;
+    }
+
+private:
+    std::string_view lookUp(std::string_view prefix) const
     {
         if (prefix == "xml")
             return xmlSpace;
@@ -61,105 +89,97 @@ public:
         return {};
     }
 
-    void enter(const char **attributes)
+    void forgetRecent()
     {
-        ++m_depth;
-        for (const char **pair = attributes; *pair; pair += 2) {
-            if (const auto prefix = declaredPrefix(pair[0]))
-                m_declarations.push_back({std::string(*prefix), std::string(pair[1]), m_depth});
-        }
+        for (Resolved &resolved : m_recent)
+            resolved.known = false;
     }
 
-    void leave()
-    {
-        while (!m_declarations.empty() && m_declarations.back().depth == m_depth)
-            m_declarations.pop_back();
-        --m_depth;
-    }
-
-private:
     struct Declaration
     {
         std::string prefix;
         std::string space;
         int depth;
     };
+    // Any change to them forgets the resolutions kept, which point into them.
     std::vector<Declaration> m_declarations;
     int m_depth = 0;
-};
 
-std::optional<std::string_view> XmlAttributes::value(std::string_view space, std::string_view local) const
-{
-    for (const char **pair = m_pairs; *pair; pair += 2) {
-        const QualifiedName name = splitQualified(pair[0]);
-        if (name.local != local)
-            continue;
-        if (name.prefix.empty() ? space.empty() : name.prefix != "xmlns" && m_namespaces.resolve(name.prefix) == space)
-            return std::string_view(pair[1]);
-    }
-    return std::nullopt;
-}
-
-struct XmlEvents::Parser
-{
-    XML_Parser parser = nullptr;
-    XmlHandler *handler = nullptr;
-    XmlNamespaces namespaces;
-
-    XmlName nameOf(const char *qualified) const
+    struct Resolved
     {
-        const QualifiedName name = splitQualified(qualified);
-        return {namespaces.resolve(name.prefix), name.local};
-    }
-
-    ~Parser()
-    {
-        if (parser)
-            XML_ParserFree(parser);
-    }
+        bool known = false;
+        std::string prefix;
+        std::string_view space;
+    };
+    std::array<Resolved, 4> m_recent;
+    std::size_t m_nextRecent = 0;
 };
 
 XmlEvents::XmlEvents(XmlHandler &handler)
-    : m_parser(std::make_unique<Parser>())
+    : m_handler(handler)
+    , m_namespaces(std::make_unique<Namespaces>())
 {
-    XML_Parser parser = XML_ParserCreate("UTF-8");
-    m_parser->parser = parser;
-    m_parser->handler = &handler;
-    if (!parser)
-        return;
-    XML_SetUserData(parser, m_parser.get());
-    XML_SetElementHandler(
-        parser,
-        [](void *user, const XML_Char *name, const XML_Char **attributes) {
-            auto *self = static_cast<Parser *>(user);
-            self->namespaces.enter(attributes);
-            self->handler->startElement(self->nameOf(name), XmlAttributes(attributes, self->namespaces));
-        },
-        [](void *user, const XML_Char *name) {
-            auto *self = static_cast<Parser *>(user);
-            self->handler->endElement(self->nameOf(name));
-            self->namespaces.leave();
-        });
-    XML_SetCharacterDataHandler(parser, [](void *user, const XML_Char *text, int length) {
-        static_cast<Parser *>(user)->handler->text(std::string_view(text, static_cast<std::size_t>(length)));
-    });
 }
 
 XmlEvents::~XmlEvents() = default;
 
-bool XmlEvents::feed(std::string_view piece, bool last)
+std::span<char> XmlEvents::room()
 {
-    XML_Parser parser = m_parser->parser;
-    if (!parser)
-        return false;
-    // Pieces come from the zip reader, far below expat's int limit.
-    while (piece.size() > INT_MAX / 2) {
-        if (XML_Parse(parser, piece.data(), INT_MAX / 2, XML_FALSE) != XML_STATUS_OK)
+    // Pieces that stay in the processor's cache while they are unpacked and
+    // read, and large enough that few tokens are cut in two.
+    constexpr std::size_t pieceSize = 128 * 1024;
+    return m_scanner.room(pieceSize).first(pieceSize);
+}
+
+bool XmlEvents::filled(std::size_t count)
+{
+    m_scanner.filled(count);
+    return tellHandler();
+}
+
+bool XmlEvents::finish()
+{
+    m_scanner.finish();
+    return tellHandler();
+}
+
+bool XmlEvents::tellHandler()
+{
+    const auto nameOf = [this](std::string_view qualified) {
+        const QualifiedName name = splitQualified(qualified);
+        return XmlName{m_namespaces->resolve(name.prefix), name.local};
+    };
+    for (;;) {
+        switch (m_scanner.next()) {
+        case XmlScanner::Token::StartTag:
+            m_namespaces->enter(m_scanner.attributes());
+            // Each attribute's namespace resolved once, however often the
+            // handler asks for one.
+            m_attributes.clear();
+            for (const XmlAttribute &attribute : m_scanner.attributes()) {
+                const QualifiedName name = splitQualified(attribute.name);
+                if (name.prefix == "xmlns")
+                    continue;
+                const std::string_view space
+                    = name.prefix.empty() ? std::string_view() : m_namespaces->resolve(name.prefix);
+                m_attributes.push_back({{space, name.local}, attribute.value});
+            }
+            m_handler.startElement(nameOf(m_scanner.name()), XmlAttributes(m_attributes));
+            break;
+        case XmlScanner::Token::EndTag:
+            m_handler.endElement(nameOf(m_scanner.name()));
+            m_namespaces->leave();
+            break;
+        case XmlScanner::Token::Text:
+            m_handler.text(m_scanner.text());
+            break;
+        case XmlScanner::Token::NeedMore:
+        case XmlScanner::Token::End:
+            return true;
+        case XmlScanner::Token::Malformed:
             return false;
-        piece.remove_prefix(INT_MAX / 2);
+        }
     }
-    return XML_Parse(parser, piece.data(), static_cast<int>(piece.size()), last ? XML_TRUE : XML_FALSE)
-           == XML_STATUS_OK;
 }
 
 } // namespace tarmelon::workbook

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/XmlScanner.h"
+
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace tarmelon::workbook {
 
@@ -20,25 +24,35 @@ struct XmlName
     }
 };
 
-class XmlNamespaces;
+// An attribute with its namespace resolved.
+struct XmlResolvedAttribute
+{
+    XmlName name;
+    std::string_view value;
+};
 
-// An element's attributes as the parser hands them over; valid only during
-// the call that receives them.
+// An element's attributes as the parser hands them over, but for namespace
+// declarations; valid only during the call that receives them.
 class XmlAttributes
 {
 public:
-    XmlAttributes(const char **pairs, const XmlNamespaces &namespaces)
-        : m_pairs(pairs)
-        , m_namespaces(namespaces)
+    explicit XmlAttributes(std::span<const XmlResolvedAttribute> attributes)
+        : m_attributes(attributes)
     {
     }
     // An attribute without a prefix has no namespace (the default namespace
     // is for elements only).
-    std::optional<std::string_view> value(std::string_view space, std::string_view local) const;
+    std::optional<std::string_view> value(std::string_view space, std::string_view local) const
+    {
+        for (const XmlResolvedAttribute &attribute : m_attributes) {
+            if (attribute.name.is(space, local))
+                return attribute.value;
+        }
+        return std::nullopt;
+    }
 
 private:
-    const char **m_pairs;
-    const XmlNamespaces &m_namespaces;
+    std::span<const XmlResolvedAttribute> m_attributes;
 };
 
 // What a reader of an XML document is told, in the document's order. Text may
@@ -52,9 +66,9 @@ public:
     virtual void text(std::string_view text) = 0;
 };
 
-// A streaming XML parser (expat) with namespaces resolved, fed a document in
-// pieces as they are unpacked. It never fetches anything from outside the
-// document (no external entity or DTD is loaded).
+// A streaming XML parser (core/XmlScanner) with namespaces resolved, fed a
+// document in pieces as they are unpacked. It never fetches anything from
+// outside the document.
 class XmlEvents
 {
 public:
@@ -63,13 +77,23 @@ public:
     XmlEvents(const XmlEvents &) = delete;
     XmlEvents &operator=(const XmlEvents &) = delete;
 
-    // Parses the next piece of the document; the last piece says so. False
-    // once the document is found not to be well-formed.
-    bool feed(std::string_view piece, bool last);
+    // Room for the next piece of the document, for a reader (an unpacking
+    // archive) to write straight into; then the parser is told how many bytes
+    // it wrote, and parses them. False once the document is found not to be
+    // well-formed.
+    std::span<char> room();
+    bool filled(std::size_t count);
+    // The document has no more bytes: false when it is not whole.
+    bool finish();
 
 private:
-    struct Parser;
-    std::unique_ptr<Parser> m_parser;
+    bool tellHandler();
+
+    class Namespaces;
+    XmlHandler &m_handler;
+    XmlScanner m_scanner;
+    std::unique_ptr<Namespaces> m_namespaces;
+    std::vector<XmlResolvedAttribute> m_attributes;
 };
 
 } // namespace tarmelon::workbook

@@ -84,7 +84,7 @@ std::uint64_t ZipParts::unpackedSize(std::string_view name) const
     return stat.size;
 }
 
-ZipParts::Result ZipParts::read(std::string_view name, const std::function<bool(std::string_view bytes)> &reader)
+ZipParts::Result ZipParts::read(std::string_view name, const Reader &reader)
 {
     if (!isOpen())
         return Result::Damaged;
@@ -99,9 +99,9 @@ ZipParts::Result ZipParts::read(std::string_view name, const std::function<bool(
     OpenPart part{zip_fopen_index(m_archive->zip, static_cast<zip_uint64_t>(index), 0)};
     if (!part.file)
         return resultOfError(zip_error_code_zip(zip_get_error(m_archive->zip)));
-    std::array<char, 64 * 1024> buffer{};
     for (;;) {
-        const zip_int64_t count = zip_fread(part.file, buffer.data(), buffer.size());
+        const std::span<char> room = reader.room();
+        const zip_int64_t count = zip_fread(part.file, room.data(), room.size());
         if (count < 0)
             return resultOfError(zip_error_code_zip(zip_file_get_error(part.file)));
         if (count == 0)
@@ -109,7 +109,7 @@ ZipParts::Result ZipParts::read(std::string_view name, const std::function<bool(
         m_unpacked += static_cast<std::uint64_t>(count);
         if (m_unpacked > unpackedBudget)
             return Result::TooLarge;
-        if (!reader(std::string_view(buffer.data(), static_cast<std::size_t>(count))))
+        if (!reader.filled(static_cast<std::size_t>(count)))
             return Result::Stopped;
     }
 }
@@ -117,10 +117,12 @@ ZipParts::Result ZipParts::read(std::string_view name, const std::function<bool(
 ZipParts::Result ZipParts::read(std::string_view name, std::string &bytes)
 {
     bytes.clear();
-    return read(name, [&bytes](std::string_view piece) {
-        bytes += piece;
-        return true;
-    });
+    std::array<char, 64 * 1024> piece{};
+    return read(name, {[&piece] { return std::span<char>(piece); },
+                       [&](std::size_t count) {
+                           bytes.append(piece.data(), count);
+                           return true;
+                       }});
 }
 
 } // namespace tarmelon::workbook

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,10 +43,16 @@ public:
     // a damaged or hostile archive may say anything.
     std::uint64_t unpackedSize(std::string_view name) const;
 
-    // Hands the part's bytes to the reader as they are unpacked, some tens of
-    // kilobytes at a time; the reader returns false to stop. Names compare
-    // without letter case, as the parts of an Office document do.
-    Result read(std::string_view name, const std::function<bool(std::string_view bytes)> &reader);
+    // Unpacks the part straight into the room the reader gives, as much as
+    // fits each time, and tells the reader how many bytes it put there; the
+    // reader returns false to stop. Names compare without letter case, as the
+    // parts of an Office document do.
+    struct Reader
+    {
+        std::function<std::span<char>()> room;
+        std::function<bool(std::size_t count)> filled;
+    };
+    Result read(std::string_view name, const Reader &reader);
     // The whole part; for small parts.
     Result read(std::string_view name, std::string &bytes);
 
