@@ -8,11 +8,11 @@
 #include "core/OrgTable.h"
 #include "core/Statement.h"
 #include "core/StatementTexts.h"
+#include "core/WriteTransaction.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -25,9 +25,6 @@ namespace {
 
 // Often enough for a progress bar to move, seldom enough to cost nothing.
 constexpr qint64 rowsBetweenProgress = 1000;
-// How long the import's writes wait for another program's lock held a moment
-// (a read, a store of its own) before they give up.
-constexpr std::chrono::seconds lockWait{5};
 
 // "1 поле", "3 поля", "5 полей", "11 полей", "21 поле".
 QString fieldsText(qsizetype count)
@@ -164,52 +161,6 @@ void note(CatalogueImport::Check &check, const CatalogueImport::LineProblem &pro
     ++check.lineProblemCount;
 }
 
-QString engineError(Database &db)
-{
-    return QString::fromUtf8(sqlite3_errmsg(db.handle()));
-}
-
-// The import's transaction: rolled back on every way out but commit(), an
-// exception's included. While it lives the connection waits for a lock (the
-// windows' statements do not).
-class WritingTransaction
-{
-public:
-    explicit WritingTransaction(Database &db)
-        : m_db(db)
-    {
-        m_db.setBusyTimeout(lockWait);
-        const Database::Result begun = m_db.exec(statements::beginWriting(), nullptr, nullptr);
-        m_open = begun.ok();
-        m_errorText = begun.errorText;
-    }
-    ~WritingTransaction()
-    {
-        if (m_open)
-            m_db.exec(statements::rollback(), nullptr, nullptr);
-        m_db.setBusyTimeout(std::chrono::milliseconds::zero());
-    }
-    WritingTransaction(const WritingTransaction &) = delete;
-    WritingTransaction &operator=(const WritingTransaction &) = delete;
-
-    bool isOpen() const { return m_open; }
-    const QString &errorText() const { return m_errorText; }
-
-    bool commit()
-    {
-        const Database::Result committed = m_db.exec(statements::commit(), nullptr, nullptr);
-        // A failed commit leaves the transaction open, for the rollback.
-        m_open = !committed.ok();
-        m_errorText = committed.errorText;
-        return committed.ok();
-    }
-
-private:
-    Database &m_db;
-    bool m_open = false;
-    QString m_errorText;
-};
-
 } // namespace
 
 QString CatalogueImport::LineProblem::description() const
@@ -342,7 +293,7 @@ CatalogueImport::StoreResult CatalogueImport::store(Database &db, const Progress
         result.errorText = u"Файл не проверен перед загрузкой или нашлись ошибки."_s;
         return result;
     }
-    WritingTransaction transaction(db);
+    WriteTransaction transaction(db);
     if (!transaction.isOpen()) {
         result.errorText = transaction.errorText();
         return result;
@@ -350,7 +301,7 @@ CatalogueImport::StoreResult CatalogueImport::store(Database &db, const Progress
     const QByteArray insertText = statements::insertBound();
     Statement insert(db, bytesOf(insertText));
     if (insert.prepareCode() != SQLITE_OK) {
-        result.errorText = engineError(db);
+        result.errorText = db.errorText();
         return result;
     }
 
@@ -367,7 +318,7 @@ CatalogueImport::StoreResult CatalogueImport::store(Database &db, const Progress
         if (code == SQLITE_OK)
             code = insert.step();
         if (code != SQLITE_DONE) {
-            result.errorText = engineError(db);
+            result.errorText = db.errorText();
             result.rowsAdded = 0;
             return result;
         }

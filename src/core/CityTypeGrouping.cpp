@@ -26,10 +26,9 @@ bool isOwnOrgTable(std::string_view storedDefinition)
            && storedDefinition.substr(orgTableStoredOpening.size()) == orgTableColumns;
 }
 
-Database::Result failure(sqlite3 *db, int code)
+Database::Result failure(const Database &db, int code)
 {
-    const char *message = db != nullptr ? sqlite3_errmsg(db) : nullptr;
-    return {code, message != nullptr ? QString::fromUtf8(message) : u"Ошибка базы данных (код %1)."_s.arg(code)};
+    return {code, db.handle() != nullptr ? db.errorText() : u"Ошибка базы данных (код %1)."_s.arg(code)};
 }
 
 // Looked up by a view, without making a string of it each row.
@@ -243,7 +242,7 @@ Database::Result groupCitiesAndTypes(Database &db, CityTypeTree &tree)
     const QByteArray text = statements::citiesAndTypes();
     Statement statement(db, bytesOf(text));
     if (statement.prepareCode() != SQLITE_OK)
-        return failure(db.handle(), statement.prepareCode());
+        return failure(db, statement.prepareCode());
 
     CityTypeGrouper grouper;
     std::string city;
@@ -263,7 +262,7 @@ Database::Result groupCitiesAndTypes(Database &db, CityTypeTree &tree)
             grouper.nameNewType(shownText(statement, 1));
     }
     if (code != SQLITE_DONE)
-        return failure(db.handle(), code);
+        return failure(db, code);
     tree = grouper.finish();
     return {};
 }
