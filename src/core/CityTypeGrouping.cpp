@@ -139,14 +139,14 @@ void nullIdentity(std::string &identity)
     valueIdentity(SQLITE_NULL, {}, identity);
 }
 
-HandedValue handedValueKind(const Database::RowValue &value, std::string_view shownText)
+ValueBehindText valueBehindText(const Database::RowValue &value, std::string_view shownText)
 {
     if (value.storageClass == SQLITE_NULL)
-        return HandedValue::Null;
+        return ValueBehindText::Null;
     // Shorter than the value: cut at a NUL, or nothing shown of malformed UTF-8.
     if (value.storageClass == SQLITE_TEXT && shownText.size() == value.bytes.size())
-        return HandedValue::Text;
-    return HandedValue::Other;
+        return ValueBehindText::Text;
+    return ValueBehindText::Other;
 }
 
 // A group holds the rows whose city is one text: their distinct types in order

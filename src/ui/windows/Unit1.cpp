@@ -112,7 +112,8 @@ void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
     const ResultListModel::Appending appending(*m_resultList);
     const tarmelon::Database::Result result =
         Db.exec(statements, &TForm1::OrgRowCallback, this,
-                listTarget == ToResultList ? std::span<const int>(ListedCityTypes::ColumnsRead) : std::span<const int>());
+                listTarget == ToResultList ? std::span<const int>(tarmelon::ListedCityTypeValues::ColumnsRead)
+                                           : std::span<const int>());
     if (!result.ok())
         Dialogs::plainError(result.errorText);
     m_listHoldsEveryRecord = everyRecord && result.ok();
@@ -140,8 +141,8 @@ int TForm1::OrgRowCallback(void *form, int columnCount, char **values, char **na
         // each taken back if what follows fails: the three stay in step
         // whichever fails.
         const ResultListModel::Cells cells = ResultListModel::shownCells(values + 1, columnCount - 1);
-        self->m_listedCityTypes.append(self->Db, columnCount, cells[ListedCityTypes::CityCell],
-                                       cells[ListedCityTypes::TypeCell]);
+        self->m_listedCityTypes.append(self->Db, columnCount, cells[tarmelon::ListedCityTypeValues::CityCell],
+                                       cells[tarmelon::ListedCityTypeValues::TypeCell]);
         try {
             self->Ids.push_back(*id);
         } catch (...) {

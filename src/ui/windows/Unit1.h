@@ -3,11 +3,11 @@
 
 #include "core/CityTypeGrouping.h"
 #include "core/Database.h"
+#include "core/ListedCityTypeValues.h"
 #include "core/RecordId.h"
 #include "ui/accessibility/ScreenReaderTreeFilter.h"
 #include "ui/widgets/ReportList.h"
 #include "ui/windows/ListDescription.h"
-#include "ui/windows/ListedCityTypes.h"
 
 #include <QMainWindow>
 
@@ -131,7 +131,7 @@ private:
     std::unique_ptr<Ui::TForm1> ui; // the controls of the form, this window's own
     bool m_editing = false;
     // What the tree needs of each listed row, beside Ids.
-    ListedCityTypes m_listedCityTypes;
+    tarmelon::ListedCityTypeValues m_listedCityTypes;
     // The list holds every record, from a select of all of them after it was
     // emptied, and nothing ran since: the tree built next is made from its
     // rows. Taken by that build.
