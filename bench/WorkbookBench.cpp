@@ -40,16 +40,12 @@ public:
     }
     QStringList headings() const override
     {
-        QStringList headings;
-        for (const std::u16string_view heading : tarmelon::orgColumnHeadings)
-            headings.append(QStringView(heading).toString());
-        return headings;
+        return tarmelon::orgColumnHeadings();
     }
     qint64 rowCount() const override { return static_cast<qint64>(m_records.size()); }
     Row row(qint64 index) const override
     {
-        const BenchRecord &record = m_records[static_cast<std::size_t>(index)];
-        return {record[0], record[1], record[2], record[3], record[4], record[5]};
+        return rowOf(m_records[static_cast<std::size_t>(index)]);
     }
 
 private:

@@ -54,14 +54,14 @@ QString headingText(std::string_view field)
 // The column a heading names, or -1.
 int columnNamed(const QString &heading)
 {
-    for (std::size_t column = 0; column < orgColumnHeadings.size(); ++column) {
-        if (heading.compare(QStringView(orgColumnHeadings[column]), Qt::CaseInsensitive) == 0)
+    for (std::size_t column = 0; column < orgColumns.size(); ++column) {
+        if (heading.compare(QStringView(orgColumns[column].heading), Qt::CaseInsensitive) == 0)
             return static_cast<int>(column);
     }
     return -1;
 }
 
-ExistingRecords::Values valuesOf(const csv::Record &record, const std::array<qsizetype, 6> &fieldOfColumn)
+ExistingRecords::Values valuesOf(const csv::Record &record, const std::array<qsizetype, orgColumnCount> &fieldOfColumn)
 {
     ExistingRecords::Values values;
     for (std::size_t column = 0; column < values.size(); ++column) {
@@ -75,7 +75,7 @@ ExistingRecords::Values valuesOf(const csv::Record &record, const std::array<qsi
 // fields that go into the catalogue, on the line where it stands: a quoted
 // line break before it in the record moves it down.
 std::optional<CatalogueImport::LineProblem> controlCharacterIn(const csv::Record &record,
-                                                               const std::array<qsizetype, 6> &fieldOfColumn)
+                                                               const std::array<qsizetype, orgColumnCount> &fieldOfColumn)
 {
     for (std::size_t field = 0; field < record.fields.size(); ++field) {
         const auto column = std::find(fieldOfColumn.begin(), fieldOfColumn.end(), static_cast<qsizetype>(field));
@@ -108,7 +108,7 @@ struct NewRow
 // and says how many it marked. Rows are told apart by their hashes first;
 // those whose hashes match are read again and compared whole.
 qint64 markRepeatsWithinFile(const QByteArray &text, std::vector<NewRow> rows,
-                             const std::array<qsizetype, 6> &fieldOfColumn, std::vector<bool> &repeated)
+                             const std::array<qsizetype, orgColumnCount> &fieldOfColumn, std::vector<bool> &repeated)
 {
     std::sort(rows.begin(), rows.end(), [](const NewRow &left, const NewRow &right) {
         return std::tie(left.hash, left.row) < std::tie(right.hash, right.row);
@@ -172,7 +172,7 @@ QString CatalogueImport::LineProblem::description() const
         return u"строка %1: текст после закрывающей кавычки"_s.arg(line);
     case ProblemKind::ControlCharacter:
         return u"строка %1: управляющий символ U+%2 в столбце «%3»"_s.arg(line)
-            .arg(hexadecimal(code, 4), QStringView(orgColumnHeadings[static_cast<std::size_t>(column)]));
+            .arg(hexadecimal(code, 4), QStringView(orgColumns[static_cast<std::size_t>(column)].heading));
     case ProblemKind::NotUtf8:
         return u"строка %1: байт 0x%2 не читается как UTF-8, хотя файл начинается с метки UTF-8"_s.arg(line).arg(
             hexadecimal(code, 2));
@@ -228,14 +228,15 @@ CatalogueImport::Check CatalogueImport::check(Database &db, const Progress &prog
                 result.unknownColumns.append(heading);
         } else if (m_fieldOfColumn[static_cast<std::size_t>(column)] != noField) {
             result.headerProblem = u"Столбец «%1» назван в первой строке дважды."_s.arg(
-                QStringView(orgColumnHeadings[static_cast<std::size_t>(column)]));
+                QStringView(orgColumns[static_cast<std::size_t>(column)].heading));
             return result;
         } else {
             m_fieldOfColumn[static_cast<std::size_t>(column)] = field;
         }
     }
-    if (m_fieldOfColumn[0] == noField) {
-        result.headerProblem = u"В первой строке файла нет столбца «%1»."_s.arg(QStringView(orgColumnHeadings[0]));
+    if (m_fieldOfColumn[indexOf(OrgColumn::Name)] == noField) {
+        result.headerProblem =
+            u"В первой строке файла нет столбца «%1»."_s.arg(QStringView(orgColumns[indexOf(OrgColumn::Name)].heading));
         return result;
     }
 

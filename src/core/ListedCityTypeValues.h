@@ -3,6 +3,7 @@
 
 #include "core/CityTypeGrouping.h"
 #include "core/Database.h"
+#include "core/OrgTable.h"
 
 #include <array>
 #include <cstdint>
@@ -26,12 +27,12 @@ class ShownList;
 class ListedCityTypeValues
 {
 public:
-    // Columns of the program's own org table as the list's select gives them.
-    static constexpr int TypeColumn = 2;
-    static constexpr int CityColumn = 4;
-    // Their cells in the list, which shows the row after the record's id.
-    static constexpr int TypeCell = TypeColumn - 1;
-    static constexpr int CityCell = CityColumn - 1;
+    // The type's and the city's cells in the list, and their columns as the
+    // list's select gives them: the record's id first, then the cells.
+    static constexpr int TypeCell = static_cast<int>(indexOf(OrgColumn::Type));
+    static constexpr int CityCell = static_cast<int>(indexOf(OrgColumn::City));
+    static constexpr int TypeColumn = TypeCell + 1;
+    static constexpr int CityColumn = CityCell + 1;
     // What the list's statement runner keeps of each row for append().
     static constexpr std::array<int, 2> ColumnsRead{TypeColumn, CityColumn};
 

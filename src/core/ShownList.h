@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/OrgTable.h"
+
 #include <QStringList>
 
 #include <array>
@@ -15,7 +17,7 @@ namespace tarmelon {
 class ShownList
 {
 public:
-    static constexpr int ColumnCount = 6;
+    static constexpr int ColumnCount = orgColumnCount;
     using Row = std::array<std::string_view, ColumnCount>;
 
     virtual ~ShownList();
