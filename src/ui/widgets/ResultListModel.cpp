@@ -38,12 +38,8 @@ ResultListModel::Cells ResultListModel::shownCells(const char *const *values, in
 {
     Cells cells;
     for (int i = 0; i < CellCount && i < valueCount; ++i) {
-        const char *value = values[i];
-        if (value == nullptr)
-            continue;
-        const std::string_view text(value, std::strlen(value));
-        if (tarmelon::isWellFormedUtf8(text.data(), text.size()))
-            cells[static_cast<std::size_t>(i)] = text;
+        if (const char *value = values[i])
+            cells[static_cast<std::size_t>(i)] = tarmelon::shownUtf8({value, std::strlen(value)});
     }
     return cells;
 }
