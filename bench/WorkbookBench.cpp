@@ -3,6 +3,7 @@
 
 #include "BenchCatalogue.h"
 #include "ImportBench.h"
+#include "ImportBench.h"
 #include "Measure.h"
 
 #include "core/Csv.h"
@@ -51,20 +52,6 @@ public:
 private:
     std::vector<BenchRecord> m_records;
 };
-
-void writeCsv(const RecordList &list, const std::string &file)
-{
-    std::string buffer(tarmelon::csv::byteOrderMark);
-    std::vector<std::string> headings;
-    for (const QString &heading : list.headings())
-        headings.push_back(heading.toStdString());
-    tarmelon::csv::appendRecord(buffer, std::vector<std::string_view>(headings.begin(), headings.end()));
-    for (qint64 index = 0; index < list.rowCount(); ++index) {
-        const auto row = list.row(index);
-        tarmelon::csv::appendRecord(buffer, row);
-    }
-    std::ofstream(file, std::ios::binary).write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-}
 
 void appendEscaped(std::string &xml, std::string_view text)
 {
@@ -189,7 +176,7 @@ void runWorkbookBench(const std::string &dataFolder, const std::vector<int> &siz
         const std::string odsFile = home + "/rows.ods";
         {
             const RecordList list(records);
-            writeCsv(list, csvFile);
+            writeCsvFile(csvFile, records);
             writeOds(list, odsFile);
             if (const tarmelon::ExportResult saved = tarmelon::writeListAsXlsx(list, QString::fromStdString(xlsxFile));
                 !saved.ok)
