@@ -6,8 +6,8 @@
 
 #include "export/CellText.h"
 #include "export/ListPages.h"
-#include "export/ListPdf.h"
-#include "export/ListPrinting.h"
+#include "export/ListAsPdf.h"
+#include "export/ListAsPrintout.h"
 #include "export/PageStyle.h"
 #include "export/WrappedText.h"
 

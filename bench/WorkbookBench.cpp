@@ -11,7 +11,7 @@
 #include "core/ShownList.h"
 #include "core/WholeFile.h"
 #include "core/Workbook.h"
-#include "export/XlsxList.h"
+#include "export/ListAsXlsx.h"
 
 #include <QString>
 

@@ -3,9 +3,9 @@
 // all: whatever fails, a file it was to replace stays as it was, and nothing is
 // left beside it. Here the failure is a disk that fills up part-way, a small
 // file system of the test's own (support/export/on-small-disk).
-#include "export/CsvList.h"
-#include "export/ListPdf.h"
-#include "export/XlsxList.h"
+#include "export/ListAsCsv.h"
+#include "export/ListAsPdf.h"
+#include "export/ListAsXlsx.h"
 #include "support/export/Files.h"
 #include "support/export/ListOfRows.h"
 #include "support/export/PackageParts.h"

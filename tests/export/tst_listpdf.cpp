@@ -2,7 +2,7 @@
 #include "support/export/Files.h"
 #include "support/export/ListOfRows.h"
 
-#include "export/ListPdf.h"
+#include "export/ListAsPdf.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // The shown list saved as an Excel workbook: the file appears whole or not at
 // all, whatever fails and whenever the person stops it. What the workbook
 // holds is read back by an independent reader (check_xlsx_list.py).
-#include "export/XlsxList.h"
+#include "export/ListAsXlsx.h"
 #include "support/export/Files.h"
 #include "support/export/ListOfRows.h"
 
