@@ -6,7 +6,7 @@
 #include "core/ListedCityTypeValues.h"
 #include "core/RecordId.h"
 #include "ui/accessibility/ScreenReaderTreeFilter.h"
-#include "ui/widgets/ReportList.h"
+#include "ui/accessibility/ReportList.h"
 #include "ui/windows/ListDescription.h"
 
 #include <QMainWindow>
