@@ -8,7 +8,7 @@
 #include "support/gui/ListAndTree.h"
 #include "support/gui/Typing.h"
 #include "support/gui/WindowTest.h"
-#include "ui/widgets/ReportList.h"
+#include "ui/accessibility/ReportList.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/windows/EditingMode.h"
 #include "ui/windows/Unit1.h"

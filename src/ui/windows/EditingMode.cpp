@@ -3,8 +3,8 @@
 // with keys on the list, and what the record editor completes from.
 #include "ui/windows/EditingMode.h"
 
+#include "ui/accessibility/ReportList.h"
 #include "ui/widgets/KeyFilters.h"
-#include "ui/widgets/ReportList.h"
 
 #include <QAction>
 #include <QLabel>

@@ -4,12 +4,10 @@
 // shows now and named by what it shows.
 #include "ui/windows/ListOutput.h"
 
-#include "export/CsvList.h"
-#include "export/ListPdf.h"
-#include "export/ListPrinting.h"
+#include "export/ListAsPrintout.h"
+#include "export/ListFileFormats.h"
 #include "export/RowClipboard.h"
 #include "export/XlsxCellText.h"
-#include "export/XlsxList.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/ResultListModel.h"
@@ -33,40 +31,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-enum class FileType { Csv, Xlsx, Pdf };
-
-struct FileTypeOffered
-{
-    FileType type;
-    QString suffix;
-    QString filter;
-};
-
-const FileTypeOffered fileTypes[] = {
-    {FileType::Csv, u"csv"_s, u"Таблица CSV (*.csv)"_s},
-    {FileType::Xlsx, u"xlsx"_s, u"Книга Excel (*.xlsx)"_s},
-    {FileType::Pdf, u"pdf"_s, u"Документ PDF (*.pdf)"_s},
-};
-
-// The type of the file: the one its name says, else the one chosen in the
-// dialog, whose extension the name then gets.
-FileTypeOffered typeOf(QString &path, const QString &filter)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    for (const FileTypeOffered &offered : fileTypes) {
-        if (offered.suffix == suffix)
-            return offered;
-    }
-    for (const FileTypeOffered &offered : fileTypes) {
-        if (offered.filter == filter) {
-            path += u'.' + offered.suffix;
-            return offered;
-        }
-    }
-    path += u'.' + fileTypes[0].suffix;
-    return fileTypes[0];
-}
 
 // Qt's views copy their current cell on Ctrl+C by themselves. The list copies
 // its selected row, by its command, or nothing: without a selection the
@@ -126,34 +90,25 @@ void ListOutput::saveListAs()
         if (m_saveFolder.isEmpty() || !QDir(m_saveFolder).exists())
             m_saveFolder = QDir::homePath();
     }
+    const std::span<const tarmelon::ListFileFormat> formats = tarmelon::listFileFormats();
     QStringList filters;
-    for (const FileTypeOffered &offered : fileTypes)
-        filters.append(offered.filter);
+    for (const tarmelon::ListFileFormat &format : formats)
+        filters.append(format.filter);
     const Dialogs::FileChoice choice = Dialogs::chooseFile(
         {true, u"Сохранить список как"_s,
-         QDir(m_saveFolder).filePath(m_window.listDescription().fileName() + u'.' + fileTypes[0].suffix), filters});
+         QDir(m_saveFolder).filePath(m_window.listDescription().fileName() + u'.' + formats.front().suffix), filters});
     if (choice.path.isEmpty())
         return;
     QString path = choice.path;
-    const FileTypeOffered type = typeOf(path, choice.filter);
+    const tarmelon::ListFileFormat &format = tarmelon::formatToSave(path, choice.filter);
     m_saveFolder = QFileInfo(path).absolutePath();
 
     const tarmelon::ShownList &list = m_window.resultList()->asShownList();
     const QString shownPath = QDir::toNativeSeparators(path);
     WorkProgress saving(u"Сохранение списка в файл «%1»…"_s.arg(shownPath), worthShowingProgress(list.rowCount()));
     const tarmelon::Progress progress = saving.progress();
-    tarmelon::ExportResult result;
-    switch (type.type) {
-    case FileType::Csv:
-        result = tarmelon::writeListAsCsv(list, path, progress);
-        break;
-    case FileType::Xlsx:
-        result = tarmelon::writeListAsXlsx(list, path, progress);
-        break;
-    case FileType::Pdf:
-        result = tarmelon::writeListAsPdf(list, m_window.listDescription().title(), QDate::currentDate(), path, progress);
-        break;
-    }
+    const tarmelon::ExportResult result =
+        format.write(list, {m_window.listDescription().title(), QDate::currentDate()}, path, progress);
     saving.close();
     if (result.cancelled) {
         m_window.showStatusMessage(u"Сохранение отменено: файл не записан"_s);
@@ -189,7 +144,7 @@ void ListOutput::printList()
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter *pages) {
         runGuarded([&] {
             WorkProgress laying(u"Подготовка страниц…"_s, worthShowingProgress(list.rowCount()));
-            const tarmelon::ExportResult result = tarmelon::printList(list, title, today, *pages, laying.progress());
+            const tarmelon::ExportResult result = tarmelon::writeListAsPrintout(list, title, today, *pages, laying.progress());
             laying.close();
             if (!result.ok && !result.cancelled)
                 Dialogs::error(u"Не удалось напечатать список. %1"_s.arg(result.errorText));

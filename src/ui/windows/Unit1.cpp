@@ -7,7 +7,7 @@
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/InterfaceFont.h"
-#include "ui/widgets/ReportList.h"
+#include "ui/accessibility/ReportList.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/widgets/WholeTextToolTipDelegate.h"
 #include "ui/windows/EditingMode.h"
@@ -128,7 +128,8 @@ bool TForm1::runStatements(const QByteArray &statements, quint8 listTarget)
     const ResultListModel::Appending appending(*m_resultList);
     const tarmelon::Database::Result result =
         Db.exec(statements, &TForm1::OrgRowCallback, this,
-                listTarget == ToResultList ? std::span<const int>(ListedCityTypes::ColumnsRead) : std::span<const int>());
+                listTarget == ToResultList ? std::span<const int>(tarmelon::ListedCityTypeValues::ColumnsRead)
+                                           : std::span<const int>());
     if (!result.ok())
         Dialogs::plainError(result.errorText);
     return result.ok();
@@ -156,8 +157,8 @@ int TForm1::OrgRowCallback(void *form, int columnCount, char **values, char **na
         // each taken back if what follows fails: the three stay in step
         // whichever fails.
         const ResultListModel::Cells cells = ResultListModel::shownCells(values + 1, columnCount - 1);
-        self->m_listedCityTypes.append(self->Db, columnCount, cells[ListedCityTypes::CityCell],
-                                       cells[ListedCityTypes::TypeCell]);
+        self->m_listedCityTypes.append(self->Db, columnCount, cells[tarmelon::ListedCityTypeValues::CityCell],
+                                       cells[tarmelon::ListedCityTypeValues::TypeCell]);
         try {
             self->Ids.push_back(*id);
         } catch (...) {

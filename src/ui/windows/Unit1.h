@@ -3,11 +3,11 @@
 
 #include "core/CityTypeGrouping.h"
 #include "core/Database.h"
+#include "core/ListedCityTypeValues.h"
 #include "core/RecordId.h"
 #include "ui/accessibility/ScreenReaderTreeFilter.h"
-#include "ui/widgets/ReportList.h"
+#include "ui/accessibility/ReportList.h"
 #include "ui/windows/ListDescription.h"
-#include "ui/windows/ListedCityTypes.h"
 #include "ui/windows/MainWindowAccess.h"
 
 #include <QMainWindow>
@@ -131,7 +131,7 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui; // the controls of the form, this window's own
     // What the tree needs of each listed row, beside Ids.
-    ListedCityTypes m_listedCityTypes;
+    tarmelon::ListedCityTypeValues m_listedCityTypes;
     // Whether org is the program's own table, as last found, and the
     // connection's count of schema changes then.
     bool m_orgHasOwnShape = false;
