@@ -335,17 +335,20 @@ CatalogueImport::Check CatalogueImport::check(Database &db, const Progress &prog
     return result;
 }
 
-CatalogueImport::StoreResult CatalogueImport::store(Database &db, const Progress &progress)
+CatalogueImport::StoreResult CatalogueImport::store(Database &db, const Progress &progress, Transaction owner)
 {
     StoreResult result;
     if (!std::exchange(m_storable, false)) {
         result.errorText = u"Файл не проверен перед загрузкой или нашлись ошибки."_s;
         return result;
     }
-    WritingTransaction transaction(db);
-    if (!transaction.isOpen()) {
-        result.errorText = transaction.errorText();
-        return result;
+    std::optional<WritingTransaction> transaction;
+    if (owner == Transaction::OwnOne) {
+        transaction.emplace(db);
+        if (!transaction->isOpen()) {
+            result.errorText = transaction->errorText();
+            return result;
+        }
     }
     const QByteArray insertText = statements::insertBound();
     Statement insert(db, bytesOf(insertText));
@@ -379,8 +382,8 @@ CatalogueImport::StoreResult CatalogueImport::store(Database &db, const Progress
             return result;
         }
     }
-    if (!transaction.commit()) {
-        result.errorText = transaction.errorText();
+    if (transaction && !transaction->commit()) {
+        result.errorText = transaction->errorText();
         result.rowsAdded = 0;
         return result;
     }
