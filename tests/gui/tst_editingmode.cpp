@@ -143,7 +143,7 @@ void EditingModeTest::theModeShowsItsCommands_data()
     QTest::newRow("--edit") << true
                             << QStringList{u"Добавить"_s, u"Изменить"_s, u"Удалить"_s, u"Поиск"_s,
                                            u"Показать все"_s, u"Выход"_s}
-                            << QStringList{u"Файл"_s, u"Справочники"_s, u"Записи"_s, u"Справка"_s}
+                            << QStringList{u"Файл"_s, u"Правка"_s, u"Справочники"_s, u"Записи"_s, u"Справка"_s}
                             << u"Правка каталога: изменения сохраняются сразу"_s;
 }
 

@@ -10,6 +10,7 @@
 #include "ui/widgets/ReportList.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/widgets/WholeTextToolTipDelegate.h"
+#include "ui/windows/EditHistory.h"
 #include "ui/windows/Unit2.h"
 
 #include <QCloseEvent>

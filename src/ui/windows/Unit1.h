@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class EditHistory;
 class ResultListModel;
 namespace Ui {
 class TForm1;
@@ -66,6 +67,9 @@ public:
     // at once. Without it the window stays as it starts.
     void enableEditing();
     bool editingEnabled() const { return m_editing; }
+    // The undo and redo of the editing mode, through which every store
+    // writes its step; none without the mode.
+    EditHistory *editHistory() const { return m_editHistory.get(); }
     // «Записи → Импорт из таблицы…»: a CSV file's rows become records.
     void importFromSpreadsheet();
 
@@ -130,6 +134,7 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui; // the controls of the form, this window's own
     bool m_editing = false;
+    std::unique_ptr<EditHistory> m_editHistory;
     // What the tree needs of each listed row, beside Ids.
     ListedCityTypes m_listedCityTypes;
     // The list holds every record, from a select of all of them after it was

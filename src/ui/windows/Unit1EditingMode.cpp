@@ -6,6 +6,7 @@
 
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/KeyFilters.h"
+#include "ui/windows/EditHistory.h"
 
 #include <QLabel>
 #include <QTreeWidget>
@@ -40,8 +41,11 @@ void TForm1::enableEditing()
     m_editing = true;
     for (QAction *command : {ui->ToolButton1, ui->ToolButton2, ui->ToolButton3})
         command->setVisible(true);
+    ui->EditMenu->menuAction()->setVisible(true);
     ui->N2->menuAction()->setVisible(true);
     ui->N7->menuAction()->setVisible(true);
+    m_editHistory = std::make_unique<EditHistory>(
+        *this, EditHistoryCommands{ui->EditMenu, ui->UndoStep, ui->RedoStep, ui->ShowHistory, ui->ClearHistory});
 
     // Insert adds wherever the keyboard is in the window; the keys that act
     // on a row act on the list's, and only there, so the tree keeps its own.

@@ -9,8 +9,10 @@
 #include "core/WholeFile.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/WorkProgress.h"
+#include "ui/windows/StepWriting.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -108,11 +110,18 @@ void TForm1::importFromSpreadsheet()
     if (!Dialogs::askYesNo(questionText(file.path, check)))
         return;
 
+    // Every row added is one step, taken back and done again whole.
+    StepWriting writing(editHistory());
+    if (!writing.canWrite())
+        return;
     tarmelon::CatalogueImport::StoreResult stored;
     {
         WorkProgress storing(u"Добавление записей из файла «%1»…"_s.arg(shownName(file.path)),
                              worthShowingProgress(check.rowsToAdd));
-        stored = spreadsheet.store(Db, storing.progress());
+        stored = spreadsheet.store(Db, storing.progress(),
+                                   writing.holdsTransaction()
+                                       ? tarmelon::CatalogueImport::Transaction::CallersTransaction
+                                       : tarmelon::CatalogueImport::Transaction::OwnOne);
     }
     if (stored.cancelled) {
         ui->StatusBar1->showMessage(u"Импорт отменён: ничего не добавлено"_s);
@@ -122,6 +131,8 @@ void TForm1::importFromSpreadsheet()
         Dialogs::plainError(stored.errorText);
         return;
     }
+    if (!writing.finish({tarmelon::StepKind::Import, QFileInfo(file.path).fileName(), stored.rowsAdded}))
+        return;
     listEveryRecordAndRebuildTree(tarmelon::statements::selectAll());
     ui->StatusBar1->showMessage(u"Добавлено записей: %1"_s.arg(stored.rowsAdded));
 }
