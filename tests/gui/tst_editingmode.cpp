@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -282,7 +283,10 @@ void EditingModeTest::theRecordEditorFromTheKeyboard()
             QTest::keyClick(keyboardOwner(), Qt::Key_Space);
     }
     QVERIFY(!Form3->isVisible());
-    const bool inserted = !log.statements.isEmpty() && log.statements.first().startsWith(u"insert into org"_s);
+    // Within the transaction that also writes the change's step.
+    const bool inserted = std::any_of(log.statements.cbegin(), log.statements.cend(), [](const QString &statement) {
+        return statement.startsWith(u"insert into org"_s);
+    });
     QCOMPARE(inserted, stored);
     QCOMPARE(listedNames(Form1).contains(u"Новое общество"_s), stored);
 }
