@@ -6,6 +6,7 @@
 #include "core/DbText.h"
 #include "core/ExistingRecords.h"
 #include "core/OrgTable.h"
+#include "core/RussianCount.h"
 #include "core/Statement.h"
 #include "core/StatementTexts.h"
 
@@ -29,18 +30,9 @@ constexpr qint64 rowsBetweenProgress = 1000;
 // (a read, a store of its own) before they give up.
 constexpr std::chrono::seconds lockWait{5};
 
-// "1 поле", "3 поля", "5 полей", "11 полей", "21 поле".
 QString fieldsText(qsizetype count)
 {
-    const qsizetype lastTwo = count % 100;
-    const qsizetype last = count % 10;
-    if (lastTwo >= 11 && lastTwo <= 14)
-        return u"%1 полей"_s.arg(count);
-    if (last == 1)
-        return u"%1 поле"_s.arg(count);
-    if (last >= 2 && last <= 4)
-        return u"%1 поля"_s.arg(count);
-    return u"%1 полей"_s.arg(count);
+    return russianCount(count, u"поле", u"поля", u"полей");
 }
 
 // "0", "1F" as "0000", "001F" for four digits.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/StepTexts.h"
 
+#include "core/RussianCount.h"
+
 using namespace Qt::StringLiterals;
 using tarmelon::HistoryStep;
 using tarmelon::StepKind;
@@ -33,15 +35,7 @@ QString phrase(const HistoryStep &step, const QString &name)
 
 QString recordCount(qint64 records)
 {
-    const qint64 lastTwo = records % 100;
-    const qint64 last = records % 10;
-    if (lastTwo >= 11 && lastTwo <= 14)
-        return u"%1 записей"_s.arg(records);
-    if (last == 1)
-        return u"%1 запись"_s.arg(records);
-    if (last >= 2 && last <= 4)
-        return u"%1 записи"_s.arg(records);
-    return u"%1 записей"_s.arg(records);
+    return tarmelon::russianCount(records, u"запись", u"записи", u"записей");
 }
 
 QString stepPhrase(const HistoryStep &step)
