@@ -28,7 +28,6 @@ EditHistory::EditHistory(TForm1 &window, const EditHistoryCommands &commands)
     connectGuarded(m_commands.redo, &QAction::triggered, this, &EditHistory::redo);
     connectGuarded(m_commands.showHistory, &QAction::triggered, this, &EditHistory::showHistory);
     connectGuarded(m_commands.clearHistory, &QAction::triggered, this, &EditHistory::clearHistory);
-    // Another program on the same catalogue may have added steps since.
     connectGuarded(m_commands.menu, &QMenu::aboutToShow, this, &EditHistory::nameCommands);
     nameCommands();
 }
@@ -38,11 +37,6 @@ EditHistory::~EditHistory() = default;
 tarmelon::Database &EditHistory::catalogue()
 {
     return m_window.Db;
-}
-
-void EditHistory::stepWritten()
-{
-    nameCommands();
 }
 
 void EditHistory::nameCommands()

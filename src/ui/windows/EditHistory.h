@@ -43,8 +43,10 @@ public:
     tarmelon::Database &catalogue();
     tarmelon::ChangeHistory &history() { return m_history; }
 
-    // A change was written as a step: the commands name it.
-    void stepWritten();
+    // The commands' texts and states as the history now is: after a step is
+    // written, and whenever the menu opens (another program on the same
+    // catalogue may have added steps).
+    void nameCommands();
 
     void undo();
     void redo();
@@ -57,8 +59,6 @@ public:
     HistoryWindow *historyWindow() const { return m_historyWindow.get(); }
 
 private:
-    // The commands' texts and states as the history now is.
-    void nameCommands();
     // After a move: a refusal said in a box; otherwise the list and the tree
     // as after a store, the record concerned selected, and the status bar
     // saying what was done.

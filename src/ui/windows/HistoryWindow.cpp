@@ -18,6 +18,16 @@ namespace {
 
 enum Column { TimeColumn, WhatColumn, NameColumn, RecordsColumn };
 
+// A step's row as the table shows it, its time in the local time of day.
+QStringList rowTexts(const HistoryStep &step)
+{
+    QString what = tarmelon::stepKindText(step.kind);
+    if (step.undone)
+        what += u" (отменено)"_s;
+    return {step.time.toLocalTime().toString(u"dd.MM.yyyy HH:mm"_s), what, step.name,
+            QString::number(step.records)};
+}
+
 } // namespace
 
 HistoryWindow::HistoryWindow(EditHistory &history, QWidget *parent)
@@ -36,15 +46,6 @@ HistoryWindow::HistoryWindow(EditHistory &history, QWidget *parent)
 }
 
 HistoryWindow::~HistoryWindow() = default;
-
-QStringList HistoryWindow::rowTexts(const HistoryStep &step)
-{
-    QString what = tarmelon::stepKindText(step.kind);
-    if (step.undone)
-        what += u" (отменено)"_s;
-    return {step.time.toLocalTime().toString(u"dd.MM.yyyy HH:mm"_s), what, step.name,
-            QString::number(step.records)};
-}
 
 void HistoryWindow::showSteps(std::vector<HistoryStep> steps)
 {

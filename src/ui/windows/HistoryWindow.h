@@ -27,9 +27,6 @@ public:
     // Lists the steps and shows the window with the keyboard on the newest.
     void showSteps(std::vector<tarmelon::HistoryStep> steps);
 
-    // A step's row as the table shows it: time, what, name, records.
-    static QStringList rowTexts(const tarmelon::HistoryStep &step);
-
 private:
     void undoThroughChosen();
     void chosenChanged();

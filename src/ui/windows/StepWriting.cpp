@@ -33,6 +33,6 @@ bool StepWriting::finish(const tarmelon::StepDescription &description)
         m_transaction->rollback();
         return false;
     }
-    m_history->stepWritten();
+    m_history->nameCommands();
     return true;
 }
