@@ -6,6 +6,7 @@
 #include "core/DbText.h"
 #include "core/ExistingRecords.h"
 #include "core/OrgTable.h"
+#include "core/RussianCount.h"
 #include "core/Statement.h"
 #include "core/StatementTexts.h"
 #include "core/WriteTransaction.h"
@@ -26,18 +27,9 @@ namespace {
 // Often enough for a progress bar to move, seldom enough to cost nothing.
 constexpr qint64 rowsBetweenProgress = 1000;
 
-// "1 поле", "3 поля", "5 полей", "11 полей", "21 поле".
 QString fieldsText(qsizetype count)
 {
-    const qsizetype lastTwo = count % 100;
-    const qsizetype last = count % 10;
-    if (lastTwo >= 11 && lastTwo <= 14)
-        return u"%1 полей"_s.arg(count);
-    if (last == 1)
-        return u"%1 поле"_s.arg(count);
-    if (last >= 2 && last <= 4)
-        return u"%1 поля"_s.arg(count);
-    return u"%1 полей"_s.arg(count);
+    return russianCount(count, u"поле", u"поля", u"полей");
 }
 
 // "0", "1F" as "0000", "001F" for four digits.
@@ -287,17 +279,20 @@ CatalogueImport::Check CatalogueImport::check(Database &db, const Progress &prog
     return result;
 }
 
-CatalogueImport::StoreResult CatalogueImport::store(Database &db, const Progress &progress)
+CatalogueImport::StoreResult CatalogueImport::store(Database &db, const Progress &progress, Transaction owner)
 {
     StoreResult result;
     if (!std::exchange(m_storable, false)) {
         result.errorText = u"Файл не проверен перед загрузкой или нашлись ошибки."_s;
         return result;
     }
-    WriteTransaction transaction(db);
-    if (!transaction.isOpen()) {
-        result.errorText = transaction.errorText();
-        return result;
+    std::optional<WriteTransaction> transaction;
+    if (owner == Transaction::OwnOne) {
+        transaction.emplace(db);
+        if (!transaction->isOpen()) {
+            result.errorText = transaction->errorText();
+            return result;
+        }
     }
     const QByteArray insertText = statements::insertBound();
     Statement insert(db, bytesOf(insertText));
@@ -331,8 +326,8 @@ CatalogueImport::StoreResult CatalogueImport::store(Database &db, const Progress
             return result;
         }
     }
-    if (!transaction.commit()) {
-        result.errorText = transaction.errorText();
+    if (transaction && !transaction->commit()) {
+        result.errorText = transaction->errorText();
         result.rowsAdded = 0;
         return result;
     }

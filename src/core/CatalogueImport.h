@@ -119,7 +119,11 @@ public:
     // stored and the rows to add; a stop, or any failure, rolls everything
     // back. Only after a check() that canStore(), and once: a second store()
     // fails until check() runs again.
-    StoreResult store(Database &db, const Progress &progress = {});
+    // Within a write transaction the caller holds (CallersTransaction), the
+    // rows go into that one, so that more can be written beside them before
+    // the commit; a failure or a stop then leaves the rollback to the caller.
+    enum class Transaction { OwnOne, CallersTransaction };
+    StoreResult store(Database &db, const Progress &progress = {}, Transaction transaction = Transaction::OwnOne);
 
 private:
     static constexpr int noField = -1;

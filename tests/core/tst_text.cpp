@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Text rules: UTF-8 from the database, literals into statements, ids, box texts.
+// Text rules: UTF-8 from the database, literals into statements, ids, box texts,
+// counts with their nouns.
 #include "core/AppTitle.h"
 #include "core/DbText.h"
 #include "core/RecordId.h"
+#include "core/RussianCount.h"
 #include "core/SqlLiteral.h"
 
 #include <QTest>
@@ -29,6 +31,8 @@ private slots:
     void applicationTitle();
     void errorReportText_data();
     void errorReportText();
+    void russianCount_data();
+    void russianCount();
 };
 
 void TextTest::wellFormedUtf8_data()
@@ -218,6 +222,29 @@ void TextTest::errorReportText()
     QFETCH(QString, text);
     QFETCH(QString, shown);
     QCOMPARE(tarmelon::errorReportText(text), shown);
+}
+
+void TextTest::russianCount_data()
+{
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1") << qint64(1) << u"1 запись"_s;
+    QTest::newRow("3") << qint64(3) << u"3 записи"_s;
+    QTest::newRow("5") << qint64(5) << u"5 записей"_s;
+    QTest::newRow("0") << qint64(0) << u"0 записей"_s;
+    QTest::newRow("11 to 14 are many") << qint64(11) << u"11 записей"_s;
+    QTest::newRow("14") << qint64(14) << u"14 записей"_s;
+    QTest::newRow("21 is one") << qint64(21) << u"21 запись"_s;
+    QTest::newRow("112 is many") << qint64(112) << u"112 записей"_s;
+    QTest::newRow("330") << qint64(330) << u"330 записей"_s;
+    QTest::newRow("1002") << qint64(1002) << u"1002 записи"_s;
+}
+
+void TextTest::russianCount()
+{
+    QFETCH(qint64, count);
+    QFETCH(QString, text);
+    QCOMPARE(tarmelon::russianCount(count, u"запись", u"записи", u"записей"), text);
 }
 
 QTEST_APPLESS_MAIN(TextTest)

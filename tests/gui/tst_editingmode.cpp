@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -144,7 +145,7 @@ void EditingModeTest::theModeShowsItsCommands_data()
     QTest::newRow("--edit") << true
                             << QStringList{u"Добавить"_s, u"Изменить"_s, u"Удалить"_s, u"Поиск"_s,
                                            u"Показать все"_s, u"Выход"_s}
-                            << QStringList{u"Файл"_s, u"Справочники"_s, u"Записи"_s, u"Справка"_s}
+                            << QStringList{u"Файл"_s, u"Правка"_s, u"Справочники"_s, u"Записи"_s, u"Справка"_s}
                             << u"Правка каталога: изменения сохраняются сразу"_s;
 }
 
@@ -283,7 +284,10 @@ void EditingModeTest::theRecordEditorFromTheKeyboard()
             QTest::keyClick(keyboardOwner(), Qt::Key_Space);
     }
     QVERIFY(!Form3->isVisible());
-    const bool inserted = !log.statements.isEmpty() && log.statements.first().startsWith(u"insert into org"_s);
+    // Within the transaction that also writes the change's step.
+    const bool inserted = std::any_of(log.statements.cbegin(), log.statements.cend(), [](const QString &statement) {
+        return statement.startsWith(u"insert into org"_s);
+    });
     QCOMPARE(inserted, stored);
     QCOMPARE(listedNames(Form1).contains(u"Новое общество"_s), stored);
 }

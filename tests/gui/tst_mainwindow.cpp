@@ -176,8 +176,8 @@ void MainWindowTest::menusAsTheWindowStarts()
     }
     QCOMPARE(shown, (QStringList{u"Файл"_s, u"Справка"_s}));
     QCOMPARE(ui(Form1).MainMenu1->actions(),
-             (QList<QAction *>{ui(Form1).N1->menuAction(), ui(Form1).N2->menuAction(), ui(Form1).N7->menuAction(),
-                               ui(Form1).N11->menuAction()}));
+             (QList<QAction *>{ui(Form1).N1->menuAction(), ui(Form1).EditMenu->menuAction(),
+                               ui(Form1).N2->menuAction(), ui(Form1).N7->menuAction(), ui(Form1).N11->menuAction()}));
     const QList<QAction *> records = ui(Form1).N7->actions();
     QCOMPARE(records.size(), 5);
     QCOMPARE(records.mid(0, 3), (QList<QAction *>{ui(Form1).N8, ui(Form1).N9, ui(Form1).N10}));

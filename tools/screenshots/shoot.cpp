@@ -5,6 +5,8 @@
 #include "core/ProgramFolder.h"
 #include "support/gui/Controls.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/windows/EditHistory.h"
+#include "ui/windows/HistoryWindow.h"
 #include "ui/windows/EditingMode.h"
 #include "ui/windows/Forms.h"
 #include "ui/windows/Unit1.h"
@@ -181,6 +183,26 @@ bool savePrintedList(const QString &path)
     return saved;
 }
 
+// A few changes made and the last one taken back, so that the menu «Правка»
+// names a step of each kind and the history window lists them.
+void makeSteps()
+{
+    const Dialogs::Handler real = Dialogs::setHandler([](const Dialogs::Box &) { return Dialogs::Answer::Yes; });
+    ui(Form1).ListView1->selectRow(1);
+    Form1->ToolButton3Click();
+    ui(Form1).ListView1->selectRow(0);
+    Form1->ToolButton2Click();
+    ui(Form3).Edit3->setText(u"Сафин Р. Р."_s);
+    Form3->SpeedButton1Click();
+    Form1->ToolButton1Click();
+    ui(Form3).Edit1->setText(u"Чувашское землячество"_s);
+    ui(Form3).Edit4->setText(u"Самара"_s);
+    Form3->SpeedButton1Click();
+    Form1->editHistory()->undo();
+    Dialogs::setHandler(real);
+    settle(Form1);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -231,6 +253,10 @@ int main(int argc, char *argv[])
     QTextStream(stdout) << "wrote " << output.filePath(u"editing-mode.png"_s) << '\n';
     all &= shootMenu(ui(Form1).N7, output.filePath(u"records-menu.png"_s));
     all &= shootImportQuestion(arguments[1], output.filePath(u"import-question.png"_s));
+    makeSteps();
+    all &= shootMenu(ui(Form1).EditMenu, output.filePath(u"edit-menu.png"_s));
+    Form1->editHistory()->showHistory();
+    all &= shoot(Form1->editHistory()->historyWindow(), [] {}, output.filePath(u"history-window.png"_s));
     destroyForms();
     return all ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include "ui/accessibility/ReportList.h"
 #include "ui/widgets/KeyFilters.h"
+#include "ui/windows/EditHistory.h"
 
 #include <QAction>
 #include <QLabel>
@@ -36,10 +37,13 @@ QStringList alphabetical(QStringList texts)
 
 } // namespace
 
-EditingMode::EditingMode(const Controls &controls)
-    : m_controls(controls)
+EditingMode::EditingMode(MainWindowAccess &window, const Controls &controls)
+    : m_window(window)
+    , m_controls(controls)
 {
 }
+
+EditingMode::~EditingMode() = default;
 
 void EditingMode::enable()
 {
@@ -48,8 +52,10 @@ void EditingMode::enable()
     m_enabled = true;
     for (QAction *command : {m_controls.addRecord, m_controls.changeRecord, m_controls.deleteRecord})
         command->setVisible(true);
+    m_controls.editMenu.menu->menuAction()->setVisible(true);
     m_controls.referenceListsMenu->menuAction()->setVisible(true);
     m_controls.recordsMenu->menuAction()->setVisible(true);
+    m_editHistory = std::make_unique<EditHistory>(m_window, m_controls.editMenu);
 
     // Insert adds wherever the keyboard is in the window; the keys that act
     // on a row act on the list's, and only there, so the tree keeps its own.

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/windows/EditHistory.h"
+
 #include <QStringList>
 
+#include <memory>
+
+class MainWindowAccess;
 class QAction;
 class QMenu;
 class QStatusBar;
@@ -28,11 +33,15 @@ public:
         QTableView *list;
         QStatusBar *statusBar;
         const QTreeWidget *tree;
+        EditHistoryCommands editMenu; // «Правка», undo and redo
     };
 
-    explicit EditingMode(const Controls &controls);
+    EditingMode(MainWindowAccess &window, const Controls &controls);
+    ~EditingMode();
 
     void enable();
+    // The undo and redo of the mode, made when it is enabled.
+    EditHistory *editHistory() const { return m_editHistory.get(); }
 
     // The cities and the types of the catalogue as the tree holds them: each
     // once, in alphabetical order, letter case aside, empty ones left out.
@@ -40,6 +49,8 @@ public:
     QStringList typesInTheTree() const;
 
 private:
+    MainWindowAccess &m_window;
     Controls m_controls;
+    std::unique_ptr<EditHistory> m_editHistory;
     bool m_enabled = false;
 };

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/RecordId.h"
+
+class EditHistory;
 class QByteArray;
 class QString;
 class ResultListModel;
@@ -26,6 +29,11 @@ public:
     // After records were changed: the list shows every record again, by the
     // given select of all records, and the tree is rebuilt.
     virtual void listEveryRecordAndRebuildTree(const QByteArray &selectAll) = 0;
+    // Selects the record's row and brings it into view, when it is listed.
+    virtual void selectRecord(tarmelon::RecordId id) = 0;
+    // The change history every store writes its step through; none outside
+    // the editing mode.
+    virtual EditHistory *editHistory() const = 0;
     virtual void showStatusMessage(const QString &message) = 0;
 
 protected:

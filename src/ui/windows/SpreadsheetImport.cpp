@@ -10,9 +10,11 @@
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/WorkProgress.h"
 #include "ui/windows/MainWindowAccess.h"
+#include "ui/windows/StepWriting.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -116,11 +118,18 @@ void SpreadsheetImport::importFromSpreadsheet()
     if (!Dialogs::askYesNo(questionText(file.path, check)))
         return;
 
+    // Every row added is one step, taken back and done again whole.
+    StepWriting writing(m_window.editHistory(), StepWriting::Change::AddsRecordsOnly);
+    if (!writing.canWrite())
+        return;
     tarmelon::CatalogueImport::StoreResult stored;
     {
         WorkProgress storing(u"Добавление записей из файла «%1»…"_s.arg(shownName(file.path)),
                              worthShowingProgress(check.rowsToAdd));
-        stored = spreadsheet.store(m_window.connection(), storing.progress());
+        stored = spreadsheet.store(m_window.connection(), storing.progress(),
+                                   writing.holdsTransaction()
+                                       ? tarmelon::CatalogueImport::Transaction::CallersTransaction
+                                       : tarmelon::CatalogueImport::Transaction::OwnOne);
     }
     if (stored.cancelled) {
         m_window.showStatusMessage(u"Импорт отменён: ничего не добавлено"_s);
@@ -130,6 +139,8 @@ void SpreadsheetImport::importFromSpreadsheet()
         Dialogs::plainError(stored.errorText);
         return;
     }
+    if (!writing.finish({tarmelon::StepKind::Import, QFileInfo(file.path).fileName(), stored.rowsAdded}))
+        return;
     m_window.listEveryRecordAndRebuildTree(tarmelon::statements::selectAll());
     m_window.showStatusMessage(u"Добавлено записей: %1"_s.arg(stored.rowsAdded));
 }

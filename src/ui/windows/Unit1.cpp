@@ -10,6 +10,7 @@
 #include "ui/accessibility/ReportList.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/widgets/WholeTextToolTipDelegate.h"
+#include "ui/windows/EditHistory.h"
 #include "ui/windows/EditingMode.h"
 #include "ui/windows/ListOutput.h"
 #include "ui/windows/SpreadsheetImport.h"
@@ -39,8 +40,11 @@ TForm1::TForm1(QWidget *parent)
     setUpResultList();
     setUpTree();
     connectHandlers();
-    m_editingMode = std::make_unique<EditingMode>(EditingMode::Controls{
-        ui->ToolButton1, ui->ToolButton2, ui->ToolButton3, ui->N2, ui->N7, ui->ListView1, ui->StatusBar1, ui->TreeView1});
+    m_editingMode = std::make_unique<EditingMode>(
+        *this, EditingMode::Controls{ui->ToolButton1, ui->ToolButton2, ui->ToolButton3, ui->N2, ui->N7, ui->ListView1,
+                                     ui->StatusBar1, ui->TreeView1,
+                                     EditHistoryCommands{ui->EditMenu, ui->UndoStep, ui->RedoStep, ui->ShowHistory,
+                                                         ui->ClearHistory}});
     m_listOutput = std::make_unique<ListOutput>(*this, ui->ListView1,
                                                 ListOutput::Commands{ui->CopyRow, ui->SaveListAs, ui->PrintList});
     m_spreadsheetImport = std::make_unique<SpreadsheetImport>(*this, ui->ImportFromSpreadsheet);
@@ -48,6 +52,11 @@ TForm1::TForm1(QWidget *parent)
 }
 
 TForm1::~TForm1() = default;
+
+EditHistory *TForm1::editHistory() const
+{
+    return m_editingMode->editHistory();
+}
 
 void TForm1::closeEvent(QCloseEvent *event)
 {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class EditHistory;
 class EditingMode;
 class ListOutput;
 class ResultListModel;
@@ -69,6 +70,9 @@ public:
     // The editing mode, which the start turns on (--edit); the record editor
     // completes from it.
     EditingMode &editingMode() { return *m_editingMode; }
+    // The undo and redo of the editing mode, through which every store
+    // writes its step; none without the mode.
+    EditHistory *editHistory() const override;
 
     // Said by each command that fills the list: what it shows now, by which a
     // saved or printed list is named.
@@ -76,7 +80,7 @@ public:
     const ListDescription &listDescription() const override { return m_listDescription; }
 
     // Selects the record's row and brings it into view, when it is listed.
-    void selectRecord(tarmelon::RecordId id);
+    void selectRecord(tarmelon::RecordId id) override;
 
     // Where ExecSql sends the rows of a select: ListTarget's two values.
     static constexpr quint8 ToResultList = 0;    // this window's list and Ids

@@ -34,6 +34,7 @@ void TForm1::setUpLayout()
 
     // Records can only be browsed: the menus of the editing commands stay
     // hidden, their items reachable through their actions alone.
+    ui->EditMenu->menuAction()->setVisible(false);
     ui->N2->menuAction()->setVisible(false);
     ui->N7->menuAction()->setVisible(false);
 

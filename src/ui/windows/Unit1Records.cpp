@@ -8,6 +8,7 @@
 #include "core/StatementTexts.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/ResultListModel.h"
+#include "ui/windows/StepWriting.h"
 #include "ui/windows/Unit3.h"
 
 using namespace Qt::StringLiterals;
@@ -46,7 +47,12 @@ void TForm1::ToolButton3Click()
     }
     if (!Dialogs::askYesNo(u"Действительно удалить выбранную запись?"_s))
         return;
+    const QString name = m_resultList->cellText(selectedRow(), 0);
+    StepWriting writing(editHistory());
+    if (!writing.canWrite())
+        return;
     ExecSql(tarmelon::statements::deleteRecord(*selectedRecordId()), ToResultList);
+    writing.finish({tarmelon::StepKind::RecordDeleted, name});
     listEveryRecordAndRebuildTree(tarmelon::statements::selectAll());
 }
 

@@ -10,6 +10,7 @@
 #include "ui/accessibility/ScreenReaderListFilter.h"
 #include "ui/widgets/ShowWindow.h"
 #include "ui/widgets/ToolWindow.h"
+#include "ui/windows/StepWriting.h"
 #include "ui/windows/Unit1.h"
 
 #include <QCloseEvent>
@@ -200,17 +201,25 @@ void TForm2::SpeedButton3Click()
     }
     if (!Dialogs::askYesNo(u"Действительно удалить выбранную запись?"_s))
         return;
+    StepWriting writing(Form1->editHistory());
+    if (!writing.canWrite())
+        return;
     Form1->ExecSql(statements::deleteReference(m_shownList, Ids.at(static_cast<std::size_t>(row))),
                    TForm1::ToReferenceList);
+    writing.finish({tarmelon::StepKind::ReferenceDeleted, ui->ListView1->item(row, 0)->text()});
     loadList();
 }
 
 void TForm2::SpeedButton4Click()
 {
+    StepWriting writing(Form1->editHistory());
+    if (!writing.canWrite())
+        return;
     if (RefAddMode != 0)
         Form1->ExecSql(statements::insertReference(m_shownList, ui->Edit1->text()), TForm1::ToReferenceList);
     else if (m_renameId)
         Form1->ExecSql(statements::renameReference(m_shownList, *m_renameId, ui->Edit1->text()), TForm1::ToReferenceList);
+    writing.finish({tarmelon::StepKind::ReferenceStored, ui->Edit1->text()});
     setEditing(false);
     Form1->FillTree();
     loadList();

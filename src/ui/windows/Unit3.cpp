@@ -11,6 +11,7 @@
 #include "ui/widgets/ToolWindow.h"
 #include "ui/windows/EditingMode.h"
 #include "ui/windows/NationalityDropDown.h"
+#include "ui/windows/StepWriting.h"
 #include "ui/windows/Unit1.h"
 
 #include <QAbstractButton>
@@ -129,6 +130,9 @@ void TForm3::SpeedButton1Click()
     namespace statements = tarmelon::statements;
     const statements::RecordTexts record{ui->Edit1->text(), ui->Edit2->text(), ui->Edit3->text(),
                                          ui->Edit4->text(), ui->Edit5->text(), nationalityToStore()};
+    StepWriting writing(Form1->editHistory());
+    if (!writing.canWrite())
+        return; // the editor stays, for another try
     const qint64 changesBefore = Form1->Db.totalChanges();
     tarmelon::RecordId stored = 0;
     if (AddMode != 0) {
@@ -139,7 +143,10 @@ void TForm3::SpeedButton1Click()
         stored = *m_recordId;
     }
     // A refused statement changed nothing: no record is marked as stored.
-    const bool changed = Form1->Db.totalChanges() != changesBefore;
+    const bool changed = writing.finish({AddMode != 0 ? tarmelon::StepKind::RecordAdded
+                                                      : tarmelon::StepKind::RecordChanged,
+                                         record.name})
+                         && Form1->Db.totalChanges() != changesBefore;
     // Whether or not the statement went through.
     Form1->listEveryRecordAndRebuildTree(statements::selectAllAfterStoring());
     close();

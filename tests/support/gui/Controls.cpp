@@ -53,6 +53,11 @@ MainWindowControls::MainWindowControls(const QWidget *window)
     find(CopyRow, "CopyRow");
     find(SaveListAs, "SaveListAs");
     find(PrintList, "PrintList");
+    find(EditMenu, "EditMenu");
+    find(UndoStep, "UndoStep");
+    find(RedoStep, "RedoStep");
+    find(ShowHistory, "ShowHistory");
+    find(ClearHistory, "ClearHistory");
     find(ToolBar1, "ToolBar1");
     find(ToolButton1, "ToolButton1");
     find(ToolButton2, "ToolButton2");

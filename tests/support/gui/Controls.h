@@ -35,6 +35,8 @@ struct MainWindowControls
     QMenu *N1, *N2, *N7, *N11;
     QAction *N3, *N4, *N5, *N6, *N8, *N9, *N10, *N12;
     QAction *ImportFromSpreadsheet, *CopyRow, *SaveListAs, *PrintList;
+    QMenu *EditMenu;
+    QAction *UndoStep, *RedoStep, *ShowHistory, *ClearHistory;
     QToolBar *ToolBar1;
     QAction *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton4, *ToolButton5, *ToolButton6;
     QSplitter *Splitter1;

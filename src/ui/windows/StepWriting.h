@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/ChangeHistory.h"
+#include "core/WriteTransaction.h"
+
+#include <optional>
+
+class EditHistory;
+
+// One change a person makes, written together with its step of the change
+// history: one transaction holds both, so that neither is ever in the
+// catalogue without the other.
+//
+//     StepWriting writing(Form1->editHistory());
+//     if (!writing.canWrite()) return;      // the box has said why
+//     ... the statements of the change ...
+//     writing.finish({StepKind::RecordDeleted, name});
+//
+// Without a history that is kept (no editing mode, a catalogue that cannot be
+// written) the statements run as they always did, each on its own, and no
+// step is written.
+class StepWriting
+{
+public:
+    // What the change does: an import only adds records, and its step then
+    // keeps far less than a changeset of every row until it is taken back.
+    enum class Change { Any, AddsRecordsOnly };
+    explicit StepWriting(EditHistory *history, Change change = Change::Any);
+    StepWriting(const StepWriting &) = delete;
+    StepWriting &operator=(const StepWriting &) = delete;
+
+    // False when the catalogue could not be taken for writing: the box has
+    // said why, and nothing may be written.
+    bool canWrite() const { return m_canWrite; }
+    // Whether the change goes into a transaction held here, rather than
+    // statement by statement.
+    bool holdsTransaction() const { return m_transaction.has_value(); }
+
+    // Writes the step, unless the change changed nothing, and commits the two.
+    // False when either failed: the box has said why, and the change is taken
+    // back with the step.
+    bool finish(const tarmelon::StepDescription &description);
+    // Leaving without finish() takes the change back.
+
+private:
+    EditHistory *m_history = nullptr;
+    std::optional<tarmelon::WriteTransaction> m_transaction;
+    std::optional<tarmelon::ChangeHistory::Step> m_step;
+    bool m_canWrite = true;
+};
