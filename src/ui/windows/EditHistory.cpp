@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 EditHistory::EditHistory(MainWindowAccess &window, const EditHistoryCommands &commands)
     : m_window(window)
     , m_commands(commands)
-    , m_history(window.Db, !window.Db.isReadOnly())
+    , m_history(window.connection(), !window.connection().isReadOnly())
 {
     m_commands.undo->setShortcut(QKeySequence::Undo);
     // Both keys that people know for it, whichever they learnt.
