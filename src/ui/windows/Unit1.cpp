@@ -10,12 +10,16 @@
 #include "ui/widgets/ReportList.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/widgets/WholeTextToolTipDelegate.h"
+#include "ui/windows/CatalogueAtStart.h"
+#include "ui/windows/CatalogueFileCommands.h"
+#include "ui/windows/ChangeFollower.h"
 #include "ui/windows/Unit2.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +42,8 @@ TForm1::TForm1(QWidget *parent)
     connectHandlers();
     setUpListOutput();
     setUpLayout();
+    m_catalogueFiles = new CatalogueFileCommands(*this, ui->N1, ui->StatusBar1);
+    m_changeFollower = new ChangeFollower(*this, ui->ListView1, ui->TreeView1);
 }
 
 TForm1::~TForm1() = default;
@@ -88,13 +94,31 @@ void TForm1::connectHandlers()
 
 void TForm1::FormCreate()
 {
-    const tarmelon::Database::Result opened = Db.open(u"database.db"_s);
+    const CatalogueAtStart start = catalogueAtStart();
+    const tarmelon::Database::Result opened = Db.open(start.path, start.mode);
     if (!opened.ok())
         Dialogs::plainError(opened.errorText);
+    listTheOpenCatalogue();
+    m_catalogueFiles->catalogueOpened(start.remember && opened.ok(), start.fallbackNote);
+}
+
+bool TForm1::openCatalogue(const QString &path)
+{
+    const tarmelon::Database::Result opened = Db.open(path, tarmelon::Database::OpenMode::ExistingOnly);
+    if (!opened.ok()) {
+        Dialogs::plainError(opened.errorText);
+        return false;
+    }
+    listTheOpenCatalogue();
+    return true;
+}
+
+void TForm1::listTheOpenCatalogue()
+{
     tarmelon::registerUnicodeLike(Db); // letters of every alphabet match in either case
     ExecSql(tarmelon::statements::createOrgTable(), ToResultList);
-    ExecSql(tarmelon::statements::selectAll(), ToResultList);
-    FillTree();
+    listEveryRecordAndRebuildTree(tarmelon::statements::selectAll());
+    m_changeFollower->catalogueOpened();
 }
 
 void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
@@ -106,6 +130,8 @@ void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
                              && (statements == tarmelon::statements::selectAll()
                                  || statements == tarmelon::statements::selectAllAfterStoring());
     m_listHoldsEveryRecord = false;
+    if (std::exchange(m_listJustEmptied, false) && listTarget == ToResultList)
+        m_listStatement = statements;
     // The rows that came show whatever ends the statement, a row that failed
     // on our side too: that failure leaves exec as an exception, for the
     // handler's guard to report once the engine has returned.
@@ -163,7 +189,14 @@ void TForm1::ClearResults()
     Ids.clear();
     m_listedCityTypes.clear();
     m_listHoldsEveryRecord = false;
+    m_listJustEmptied = true;
     m_resultList->clear();
+}
+
+void TForm1::runListStatementAgain()
+{
+    ClearResults();
+    ExecSql(m_listStatement.isEmpty() ? tarmelon::statements::selectAll() : m_listStatement, ToResultList);
 }
 
 void TForm1::listEveryRecordAndRebuildTree(const QByteArray &selectAll)
@@ -188,6 +221,12 @@ void TForm1::selectRecord(tarmelon::RecordId id)
     const int row = static_cast<int>(Ids.rend() - found) - 1;
     ui->ListView1->selectRow(row);
     ui->ListView1->scrollTo(m_resultList->index(row, 0), QAbstractItemView::PositionAtCenter);
+}
+
+tarmelon::statements::RecordTexts TForm1::shownRecord(int row) const
+{
+    const auto cell = [&](int column) { return m_resultList->cellText(row, column); };
+    return {cell(0), cell(1), cell(2), cell(3), cell(4), cell(5)};
 }
 
 std::optional<tarmelon::RecordId> TForm1::selectedRecordId() const

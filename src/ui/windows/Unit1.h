@@ -4,6 +4,7 @@
 #include "core/CityTypeGrouping.h"
 #include "core/Database.h"
 #include "core/RecordId.h"
+#include "core/StatementTexts.h"
 #include "ui/accessibility/ScreenReaderTreeFilter.h"
 #include "ui/widgets/ReportList.h"
 #include "ui/windows/ListDescription.h"
@@ -15,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+class CatalogueFileCommands;
+class ChangeFollower;
 class ResultListModel;
 namespace Ui {
 class TForm1;
@@ -34,6 +37,16 @@ public:
     // Start-up: open the catalogue, make sure of the table, list every record,
     // build the tree.
     void FormCreate();
+    // Opens another catalogue file in place of the open one, and shows it as
+    // the start does; false, with its box shown, when the engine refuses it.
+    bool openCatalogue(const QString &path);
+    // The list runs again the statement that filled it last (every record, a
+    // city, a type, a search, a nationality), keeping what it is said to show.
+    void runListStatementAgain();
+    // The catalogue's commands of «Файл», and the following of another
+    // program's changes.
+    CatalogueFileCommands &catalogueFiles() { return *m_catalogueFiles; }
+    ChangeFollower &changeFollower() { return *m_changeFollower; }
 
     // Rebuilds the city and type tree from the records: the cities, and under
     // each city the types found in it. All nodes collapsed, none selected.
@@ -104,6 +117,8 @@ public:
     int selectedRow() const;
     // The id of the selected row, looked up in Ids; none without a selection.
     std::optional<tarmelon::RecordId> selectedRecordId() const;
+    // A row's six texts as the list shows them.
+    tarmelon::statements::RecordTexts shownRecord(int row) const;
 
     ResultListModel *resultList() const { return m_resultList; }
 
@@ -127,6 +142,7 @@ private:
     void setUpListOutput();
     bool orgHasOwnShape();
     tarmelon::CityTypeTree groupedFromTheList() const;
+    void listTheOpenCatalogue();
 
     std::unique_ptr<Ui::TForm1> ui; // the controls of the form, this window's own
     bool m_editing = false;
@@ -141,6 +157,12 @@ private:
     bool m_orgHasOwnShape = false;
     std::optional<quint64> m_shapeFoundAt;
     ListDescription m_listDescription;
+    // The statement that filled the list last: the first one run into it
+    // after it was emptied.
+    QByteArray m_listStatement;
+    bool m_listJustEmptied = false;
+    CatalogueFileCommands *m_catalogueFiles = nullptr;
+    ChangeFollower *m_changeFollower = nullptr;
     QString m_saveFolder; // where the list was saved last
     ResultListModel *m_resultList = nullptr;
     std::optional<ReportList> m_resultListShown;             // goes before the list does

@@ -6,6 +6,7 @@
 
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/KeyFilters.h"
+#include "ui/windows/CatalogueFileCommands.h"
 
 #include <QLabel>
 #include <QTreeWidget>
@@ -42,6 +43,7 @@ void TForm1::enableEditing()
         command->setVisible(true);
     ui->N2->menuAction()->setVisible(true);
     ui->N7->menuAction()->setVisible(true);
+    m_catalogueFiles->enableEditing();
 
     // Insert adds wherever the keyboard is in the window; the keys that act
     // on a row act on the list's, and only there, so the tree keeps its own.

@@ -10,6 +10,7 @@
 #include "ui/accessibility/ScreenReaderListFilter.h"
 #include "ui/widgets/ShowWindow.h"
 #include "ui/widgets/ToolWindow.h"
+#include "ui/windows/RecordWrites.h"
 #include "ui/windows/Unit1.h"
 
 #include <QCloseEvent>
@@ -200,17 +201,16 @@ void TForm2::SpeedButton3Click()
     }
     if (!Dialogs::askYesNo(u"Действительно удалить выбранную запись?"_s))
         return;
-    Form1->ExecSql(statements::deleteReference(m_shownList, Ids.at(static_cast<std::size_t>(row))),
-                   TForm1::ToReferenceList);
+    recordWrites::writeReference(*Form1, statements::deleteReference(m_shownList, Ids.at(static_cast<std::size_t>(row))));
     loadList();
 }
 
 void TForm2::SpeedButton4Click()
 {
     if (RefAddMode != 0)
-        Form1->ExecSql(statements::insertReference(m_shownList, ui->Edit1->text()), TForm1::ToReferenceList);
+        recordWrites::writeReference(*Form1, statements::insertReference(m_shownList, ui->Edit1->text()));
     else if (m_renameId)
-        Form1->ExecSql(statements::renameReference(m_shownList, *m_renameId, ui->Edit1->text()), TForm1::ToReferenceList);
+        recordWrites::writeReference(*Form1, statements::renameReference(m_shownList, *m_renameId, ui->Edit1->text()));
     setEditing(false);
     Form1->FillTree();
     loadList();
