@@ -282,7 +282,7 @@ void EditingModeTest::theRecordEditorFromTheKeyboard()
             QTest::keyClick(keyboardOwner(), Qt::Key_Space);
     }
     QVERIFY(!Form3->isVisible());
-    const bool inserted = !log.statements.isEmpty() && log.statements.first().startsWith(u"insert into org"_s);
+    const bool inserted = log.statements.value(1).startsWith(u"insert into org"_s); // after the transaction's begin
     QCOMPARE(inserted, stored);
     QCOMPARE(listedNames(Form1).contains(u"Новое общество"_s), stored);
 }

@@ -19,6 +19,8 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -34,6 +36,31 @@ bool sameFile(const QString &a, const QString &b)
     const QFileInfo first(a);
     const QFileInfo second(b);
     return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+}
+
+// The file written under a temporary name beside its place, and put there only
+// once whole: a failure leaves no file, and its box says what was not done and
+// why. A cancel says nothing.
+bool writeInPlace(const QString &path, const QString &notDone,
+                  const std::function<tarmelon::CatalogueWriting(const QString &temporary)> &write)
+{
+    tarmelon::ReplacingFile file(path);
+    if (!file.create()) {
+        Dialogs::error(notDone + file.errorText());
+        return false;
+    }
+    const tarmelon::CatalogueWriting written = write(file.temporaryPath());
+    if (written.cancelled)
+        return false;
+    if (!written.ok) {
+        Dialogs::error(notDone + written.errorText);
+        return false;
+    }
+    if (!file.commit()) {
+        Dialogs::error(notDone + file.errorText());
+        return false;
+    }
+    return true;
 }
 
 QAction *newCommand(QObject *parent, const QString &name, const QString &text)
@@ -154,23 +181,10 @@ void CatalogueFileCommands::createCatalogue()
         return;
     }
     const QString path = chooseCatalogueToWrite(u"Создать каталог"_s, u"Новый каталог.db"_s);
-    if (path.isEmpty())
-        return;
-    tarmelon::ReplacingFile file(path);
-    if (!file.create()) {
-        Dialogs::error(u"Каталог не создан: %1"_s.arg(file.errorText()));
-        return;
-    }
-    const tarmelon::CatalogueWriting written = tarmelon::writeNewCatalogue(delivered, file.temporaryPath());
-    if (!written.ok) {
-        Dialogs::error(u"Каталог не создан: %1"_s.arg(written.errorText));
-        return;
-    }
-    if (!file.commit()) {
-        Dialogs::error(u"Каталог не создан: %1"_s.arg(file.errorText()));
-        return;
-    }
-    openFile(path);
+    if (!path.isEmpty()
+        && writeInPlace(path, u"Каталог не создан: "_s,
+                        [&](const QString &temporary) { return tarmelon::writeNewCatalogue(delivered, temporary); }))
+        openFile(path);
 }
 
 void CatalogueFileCommands::saveCatalogueCopy()
@@ -178,27 +192,12 @@ void CatalogueFileCommands::saveCatalogueCopy()
     const QFileInfo open(m_window.Db.fileName());
     const QString path = chooseCatalogueToWrite(u"Сохранить копию каталога"_s,
                                                 open.completeBaseName() + u" — копия.db"_s);
-    if (path.isEmpty())
+    const auto copy = [&](const QString &temporary) {
+        WorkProgress progress(u"Сохранение копии каталога…"_s, open.size() > copyWorthShowing);
+        return tarmelon::writeCatalogueCopy(m_window.Db, temporary, progress.progress());
+    };
+    if (path.isEmpty() || !writeInPlace(path, u"Копия каталога не сохранена: "_s, copy))
         return;
-    tarmelon::ReplacingFile file(path);
-    if (!file.create()) {
-        Dialogs::error(u"Копия каталога не сохранена: %1"_s.arg(file.errorText()));
-        return;
-    }
-    WorkProgress progress(u"Сохранение копии каталога…"_s, open.size() > copyWorthShowing);
-    const tarmelon::CatalogueWriting written =
-        tarmelon::writeCatalogueCopy(m_window.Db, file.temporaryPath(), progress.progress());
-    progress.close();
-    if (written.cancelled)
-        return;
-    if (!written.ok) {
-        Dialogs::error(u"Копия каталога не сохранена: %1"_s.arg(written.errorText));
-        return;
-    }
-    if (!file.commit()) {
-        Dialogs::error(u"Копия каталога не сохранена: %1"_s.arg(file.errorText()));
-        return;
-    }
     m_folder = QFileInfo(path).absolutePath();
     Dialogs::information(u"Копия каталога сохранена в файл «%1».\n"
                          u"Копия не хранит журнал изменений: удалённые записи не уходят вместе с файлом."_s.arg(
