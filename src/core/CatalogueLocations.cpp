@@ -37,7 +37,8 @@ void rememberCatalogue(const QString &absolutePath)
 QString deliveredCatalogue()
 {
     const QDir folder(programFolder());
-    for (const QString &place : {u"../../share/tarmelon/database.db"_s, u"../../data/database.db"_s, u"database.db"_s}) {
+    const QString places[] = {u"../../share/tarmelon/database.db"_s, u"../../data/database.db"_s, u"database.db"_s};
+    for (const QString &place : places) {
         const QFileInfo file(folder.filePath(place));
         if (file.isFile())
             return QDir::cleanPath(file.absoluteFilePath());

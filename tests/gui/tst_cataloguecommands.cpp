@@ -112,10 +112,12 @@ void CatalogueCommandsTest::theStartOpens_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("note");
     const QString fallback = u" Открыт database.db в текущей папке."_s;
-    QTest::newRow("a catalogue named") << true << u"other.db"_s << int(Holds::Catalogue) << true << QString() << QString();
+    QTest::newRow("a catalogue named")
+        << true << u"other.db"_s << int(Holds::Catalogue) << true << QString() << QString();
     QTest::newRow("a catalogue named from a folder below")
         << true << u"sub/other.db"_s << int(Holds::Catalogue) << true << QString() << QString();
-    QTest::newRow("an empty file named") << true << u"other.db"_s << int(Holds::Nothing) << true << QString() << QString();
+    QTest::newRow("an empty file named")
+        << true << u"other.db"_s << int(Holds::Nothing) << true << QString() << QString();
     QTest::newRow("an empty SQLite file named")
         << true << u"other.db"_s << int(Holds::EmptySqlite) << true << QString() << QString();
     QTest::newRow("a foreign SQLite file named")
@@ -329,7 +331,8 @@ void CatalogueCommandsTest::copyWhileAnotherConnectionWrites()
              QStringList{u"information|%1|Копия каталога сохранена в файл «%2».\n"
                          "Копия не хранит журнал изменений: удалённые записи не уходят вместе с файлом."_s.arg(
                              Dialogs::applicationTitle(), path)});
-    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Для коллеги.db"_s});
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"Для коллеги.db"_s});
     {
         CatalogueFile copy(path);
         QCOMPARE(copy.rows("pragma integrity_check;"), (std::vector<QStringList>{{u"ok"_s}}));
@@ -360,13 +363,16 @@ void CatalogueCommandsTest::copyRefused()
     WindowTest test;
     test.writeCatalogue({{u"Дружба"_s}});
     QVERIFY(test.start());
-    const QStringList before = QDir(test.workingFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const auto entries = [&] {
+        return QDir(test.workingFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = entries();
     test.dialogs.answerNextFileDialog(QDir(test.workingFolder()).filePath(target));
     Form1->catalogueFiles().saveCatalogueCopy();
     QCOMPARE(test.dialogs.boxes.size(), 1);
     QCOMPARE(test.dialogs.boxes[0].kind, Dialogs::Kind::Error);
     QVERIFY2(test.dialogs.boxes[0].text.contains(box), qPrintable(test.dialogs.boxes[0].text));
-    QCOMPARE(QDir(test.workingFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QCOMPARE(entries(), before);
     QCOMPARE(test.stored("select name from org;"), (std::vector<QStringList>{{u"Дружба"_s}}));
 }
 

@@ -201,7 +201,8 @@ void TForm2::SpeedButton3Click()
     }
     if (!Dialogs::askYesNo(u"Действительно удалить выбранную запись?"_s))
         return;
-    recordWrites::writeReference(*Form1, statements::deleteReference(m_shownList, Ids.at(static_cast<std::size_t>(row))));
+    const tarmelon::RecordId id = Ids.at(static_cast<std::size_t>(row));
+    recordWrites::writeReference(*Form1, statements::deleteReference(m_shownList, id));
     loadList();
 }
 
