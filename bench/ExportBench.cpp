@@ -5,8 +5,8 @@
 #include "BenchCatalogue.h"
 #include "Measure.h"
 
-#include "export/CsvList.h"
-#include "export/XlsxList.h"
+#include "export/ListAsCsv.h"
+#include "export/ListAsXlsx.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/windows/Unit1.h"
 

@@ -46,14 +46,12 @@ void writeCsvFile(const std::string &file, int records)
 {
     std::string buffer(tarmelon::csv::byteOrderMark);
     std::vector<std::string> headings;
-    for (const std::u16string_view heading : tarmelon::orgColumnHeadings)
-        headings.push_back(QStringView(heading).toString().toStdString());
+    for (const QString &heading : tarmelon::orgColumnHeadings())
+        headings.push_back(heading.toStdString());
     const std::vector<std::string_view> headingViews(headings.begin(), headings.end());
     tarmelon::csv::appendRecord(buffer, headingViews);
     forEachRecord({records}, [&](const BenchRecord &record) {
-        const std::array<std::string_view, 6> fields = {record[0], record[1], record[2],
-                                                        record[3], record[4], record[5]};
-        tarmelon::csv::appendRecord(buffer, fields);
+        tarmelon::csv::appendRecord(buffer, rowOf(record));
     });
     std::ofstream(file, std::ios::binary).write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
 }

@@ -6,8 +6,8 @@
 
 #include "export/CellText.h"
 #include "export/ListPages.h"
-#include "export/ListPdf.h"
-#include "export/ListPrinting.h"
+#include "export/ListAsPdf.h"
+#include "export/ListAsPrintout.h"
 #include "export/PageStyle.h"
 #include "export/WrappedText.h"
 
@@ -45,26 +45,25 @@ public:
 
     QStringList headings() const override
     {
-        return {u"Наименование"_s, u"Тип"_s, u"Председатель"_s, u"Город"_s, u"Адрес"_s, u"Народность"_s};
+        return tarmelon::orgColumnHeadings();
     }
     qint64 rowCount() const override { return static_cast<qint64>(m_rows.size()); }
     Row row(qint64 index) const override
     {
-        const auto &cells = m_rows[static_cast<std::size_t>(index)];
-        return {cells[0], cells[1], cells[2], cells[3], cells[4], cells[5]};
+        return rowOf(m_rows[static_cast<std::size_t>(index)]);
     }
 
 private:
     static int append(void *self, int count, char **values, char **)
     {
-        std::array<std::string, ColumnCount> cells;
+        BenchRecord cells;
         for (int column = 0; column < count && column < ColumnCount; ++column)
             cells[static_cast<std::size_t>(column)] = values[column] ? values[column] : "";
         static_cast<CatalogueRows *>(self)->m_rows.push_back(std::move(cells));
         return 0;
     }
 
-    std::vector<std::array<std::string, ColumnCount>> m_rows;
+    std::vector<BenchRecord> m_rows;
 };
 
 // A million rows make some fifty thousand pages and minutes of writing; the

@@ -3,14 +3,15 @@
 
 #include "BenchCatalogue.h"
 #include "ImportBench.h"
+#include "ImportBench.h"
 #include "Measure.h"
 
 #include "core/Csv.h"
 #include "core/OrgTable.h"
+#include "core/ShownList.h"
 #include "core/WholeFile.h"
 #include "core/Workbook.h"
-#include "export/ShownList.h"
-#include "export/XlsxList.h"
+#include "export/ListAsXlsx.h"
 
 #include <QString>
 
@@ -40,35 +41,17 @@ public:
     }
     QStringList headings() const override
     {
-        QStringList headings;
-        for (const std::u16string_view heading : tarmelon::orgColumnHeadings)
-            headings.append(QStringView(heading).toString());
-        return headings;
+        return tarmelon::orgColumnHeadings();
     }
     qint64 rowCount() const override { return static_cast<qint64>(m_records.size()); }
     Row row(qint64 index) const override
     {
-        const BenchRecord &record = m_records[static_cast<std::size_t>(index)];
-        return {record[0], record[1], record[2], record[3], record[4], record[5]};
+        return rowOf(m_records[static_cast<std::size_t>(index)]);
     }
 
 private:
     std::vector<BenchRecord> m_records;
 };
-
-void writeCsv(const RecordList &list, const std::string &file)
-{
-    std::string buffer(tarmelon::csv::byteOrderMark);
-    std::vector<std::string> headings;
-    for (const QString &heading : list.headings())
-        headings.push_back(heading.toStdString());
-    tarmelon::csv::appendRecord(buffer, std::vector<std::string_view>(headings.begin(), headings.end()));
-    for (qint64 index = 0; index < list.rowCount(); ++index) {
-        const auto row = list.row(index);
-        tarmelon::csv::appendRecord(buffer, row);
-    }
-    std::ofstream(file, std::ios::binary).write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-}
 
 void appendEscaped(std::string &xml, std::string_view text)
 {
@@ -193,7 +176,7 @@ void runWorkbookBench(const std::string &dataFolder, const std::vector<int> &siz
         const std::string odsFile = home + "/rows.ods";
         {
             const RecordList list(records);
-            writeCsv(list, csvFile);
+            writeCsvFile(csvFile, records);
             writeOds(list, odsFile);
             if (const tarmelon::ExportResult saved = tarmelon::writeListAsXlsx(list, QString::fromStdString(xlsxFile));
                 !saved.ok)

@@ -8,11 +8,11 @@
 #include "core/OrgTable.h"
 #include "core/Statement.h"
 #include "core/StatementTexts.h"
+#include "core/WriteTransaction.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -25,9 +25,6 @@ namespace {
 
 // Often enough for a progress bar to move, seldom enough to cost nothing.
 constexpr qint64 rowsBetweenProgress = 1000;
-// How long the import's writes wait for another program's lock held a moment
-// (a read, a store of its own) before they give up.
-constexpr std::chrono::seconds lockWait{5};
 
 // "1 поле", "3 поля", "5 полей", "11 полей", "21 поле".
 QString fieldsText(qsizetype count)
@@ -57,14 +54,14 @@ QString headingText(std::string_view field)
 // The column a heading names, or -1.
 int columnNamed(const QString &heading)
 {
-    for (std::size_t column = 0; column < orgColumnHeadings.size(); ++column) {
-        if (heading.compare(QStringView(orgColumnHeadings[column]), Qt::CaseInsensitive) == 0)
+    for (std::size_t column = 0; column < orgColumns.size(); ++column) {
+        if (heading.compare(QStringView(orgColumns[column].heading), Qt::CaseInsensitive) == 0)
             return static_cast<int>(column);
     }
     return -1;
 }
 
-ExistingRecords::Values valuesOf(const csv::Record &record, const std::array<qsizetype, 6> &fieldOfColumn)
+ExistingRecords::Values valuesOf(const csv::Record &record, const std::array<qsizetype, orgColumnCount> &fieldOfColumn)
 {
     ExistingRecords::Values values;
     for (std::size_t column = 0; column < values.size(); ++column) {
@@ -78,7 +75,7 @@ ExistingRecords::Values valuesOf(const csv::Record &record, const std::array<qsi
 // fields that go into the catalogue, on the line where it stands: a quoted
 // line break before it in the record moves it down.
 std::optional<CatalogueImport::LineProblem> controlCharacterIn(const csv::Record &record,
-                                                               const std::array<qsizetype, 6> &fieldOfColumn)
+                                                               const std::array<qsizetype, orgColumnCount> &fieldOfColumn)
 {
     for (std::size_t field = 0; field < record.fields.size(); ++field) {
         const auto column = std::find(fieldOfColumn.begin(), fieldOfColumn.end(), static_cast<qsizetype>(field));
@@ -111,7 +108,7 @@ struct NewRow
 // and says how many it marked. Rows are told apart by their hashes first;
 // those whose hashes match are read again and compared whole.
 qint64 markRepeatsWithinFile(const QByteArray &text, std::vector<NewRow> rows,
-                             const std::array<qsizetype, 6> &fieldOfColumn, std::vector<bool> &repeated)
+                             const std::array<qsizetype, orgColumnCount> &fieldOfColumn, std::vector<bool> &repeated)
 {
     std::sort(rows.begin(), rows.end(), [](const NewRow &left, const NewRow &right) {
         return std::tie(left.hash, left.row) < std::tie(right.hash, right.row);
@@ -164,52 +161,6 @@ void note(CatalogueImport::Check &check, const CatalogueImport::LineProblem &pro
     ++check.lineProblemCount;
 }
 
-QString engineError(Database &db)
-{
-    return QString::fromUtf8(sqlite3_errmsg(db.handle()));
-}
-
-// The import's transaction: rolled back on every way out but commit(), an
-// exception's included. While it lives the connection waits for a lock (the
-// windows' statements do not).
-class WritingTransaction
-{
-public:
-    explicit WritingTransaction(Database &db)
-        : m_db(db)
-    {
-        m_db.setBusyTimeout(lockWait);
-        const Database::Result begun = m_db.exec(statements::beginWriting(), nullptr, nullptr);
-        m_open = begun.ok();
-        m_errorText = begun.errorText;
-    }
-    ~WritingTransaction()
-    {
-        if (m_open)
-            m_db.exec(statements::rollback(), nullptr, nullptr);
-        m_db.setBusyTimeout(std::chrono::milliseconds::zero());
-    }
-    WritingTransaction(const WritingTransaction &) = delete;
-    WritingTransaction &operator=(const WritingTransaction &) = delete;
-
-    bool isOpen() const { return m_open; }
-    const QString &errorText() const { return m_errorText; }
-
-    bool commit()
-    {
-        const Database::Result committed = m_db.exec(statements::commit(), nullptr, nullptr);
-        // A failed commit leaves the transaction open, for the rollback.
-        m_open = !committed.ok();
-        m_errorText = committed.errorText;
-        return committed.ok();
-    }
-
-private:
-    Database &m_db;
-    bool m_open = false;
-    QString m_errorText;
-};
-
 } // namespace
 
 QString CatalogueImport::LineProblem::description() const
@@ -221,7 +172,7 @@ QString CatalogueImport::LineProblem::description() const
         return u"строка %1: текст после закрывающей кавычки"_s.arg(line);
     case ProblemKind::ControlCharacter:
         return u"строка %1: управляющий символ U+%2 в столбце «%3»"_s.arg(line)
-            .arg(hexadecimal(code, 4), QStringView(orgColumnHeadings[static_cast<std::size_t>(column)]));
+            .arg(hexadecimal(code, 4), QStringView(orgColumns[static_cast<std::size_t>(column)].heading));
     case ProblemKind::NotUtf8:
         return u"строка %1: байт 0x%2 не читается как UTF-8, хотя файл начинается с метки UTF-8"_s.arg(line).arg(
             hexadecimal(code, 2));
@@ -277,14 +228,15 @@ CatalogueImport::Check CatalogueImport::check(Database &db, const Progress &prog
                 result.unknownColumns.append(heading);
         } else if (m_fieldOfColumn[static_cast<std::size_t>(column)] != noField) {
             result.headerProblem = u"Столбец «%1» назван в первой строке дважды."_s.arg(
-                QStringView(orgColumnHeadings[static_cast<std::size_t>(column)]));
+                QStringView(orgColumns[static_cast<std::size_t>(column)].heading));
             return result;
         } else {
             m_fieldOfColumn[static_cast<std::size_t>(column)] = field;
         }
     }
-    if (m_fieldOfColumn[0] == noField) {
-        result.headerProblem = u"В первой строке файла нет столбца «%1»."_s.arg(QStringView(orgColumnHeadings[0]));
+    if (m_fieldOfColumn[indexOf(OrgColumn::Name)] == noField) {
+        result.headerProblem =
+            u"В первой строке файла нет столбца «%1»."_s.arg(QStringView(orgColumns[indexOf(OrgColumn::Name)].heading));
         return result;
     }
 
@@ -342,7 +294,7 @@ CatalogueImport::StoreResult CatalogueImport::store(Database &db, const Progress
         result.errorText = u"Файл не проверен перед загрузкой или нашлись ошибки."_s;
         return result;
     }
-    WritingTransaction transaction(db);
+    WriteTransaction transaction(db);
     if (!transaction.isOpen()) {
         result.errorText = transaction.errorText();
         return result;
@@ -350,7 +302,7 @@ CatalogueImport::StoreResult CatalogueImport::store(Database &db, const Progress
     const QByteArray insertText = statements::insertBound();
     Statement insert(db, bytesOf(insertText));
     if (insert.prepareCode() != SQLITE_OK) {
-        result.errorText = engineError(db);
+        result.errorText = db.errorText();
         return result;
     }
 
@@ -367,7 +319,7 @@ CatalogueImport::StoreResult CatalogueImport::store(Database &db, const Progress
         if (code == SQLITE_OK)
             code = insert.step();
         if (code != SQLITE_DONE) {
-            result.errorText = engineError(db);
+            result.errorText = db.errorText();
             result.rowsAdded = 0;
             return result;
         }

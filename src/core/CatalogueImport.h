@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/OrgTable.h"
 #include "core/Progress.h"
 
 #include <QByteArray>
@@ -127,7 +128,7 @@ private:
     // The byte that keeps a file marked UTF-8 from being read, when there is one.
     std::optional<LineProblem> m_notUtf8;
     // The field of each of the six columns in a record, or noField.
-    std::array<qsizetype, 6> m_fieldOfColumn{};
+    std::array<qsizetype, orgColumnCount> m_fieldOfColumn{};
     qsizetype m_fieldCount = 0;
     // One per row after the first record, in the order of the file.
     std::vector<bool> m_repeated;

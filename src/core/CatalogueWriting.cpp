@@ -10,6 +10,7 @@
 #include "core/WriteTransaction.h"
 
 #include <QDir>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -143,7 +144,7 @@ CatalogueWriting writeCatalogueCopy(Database &source, const QString &path, const
             if (stepped == SQLITE_BUSY || stepped == SQLITE_LOCKED) {
                 if (++lockWaits > lockRetries)
                     return failed(copyProblem(u"каталог занят другой программой."_s));
-                sqlite3_sleep(100);
+                QThread::msleep(100);
                 continue;
             }
             if (stepped != SQLITE_OK) {

@@ -26,10 +26,9 @@ bool isOwnOrgTable(std::string_view storedDefinition)
            && storedDefinition.substr(orgTableStoredOpening.size()) == orgTableColumns;
 }
 
-Database::Result failure(sqlite3 *db, int code)
+Database::Result failure(const Database &db, int code)
 {
-    const char *message = db != nullptr ? sqlite3_errmsg(db) : nullptr;
-    return {code, message != nullptr ? QString::fromUtf8(message) : u"Ошибка базы данных (код %1)."_s.arg(code)};
+    return {code, db.handle() != nullptr ? db.errorText() : u"Ошибка базы данных (код %1)."_s.arg(code)};
 }
 
 // Looked up by a view, without making a string of it each row.
@@ -140,14 +139,14 @@ void nullIdentity(std::string &identity)
     valueIdentity(SQLITE_NULL, {}, identity);
 }
 
-HandedValue handedValueKind(const Database::RowValue &value, std::string_view shownText)
+ValueBehindText valueBehindText(const Database::RowValue &value, std::string_view shownText)
 {
     if (value.storageClass == SQLITE_NULL)
-        return HandedValue::Null;
+        return ValueBehindText::Null;
     // Shorter than the value: cut at a NUL, or nothing shown of malformed UTF-8.
     if (value.storageClass == SQLITE_TEXT && shownText.size() == value.bytes.size())
-        return HandedValue::Text;
-    return HandedValue::Other;
+        return ValueBehindText::Text;
+    return ValueBehindText::Other;
 }
 
 // A group holds the rows whose city is one text: their distinct types in order
@@ -243,7 +242,7 @@ Database::Result groupCitiesAndTypes(Database &db, CityTypeTree &tree)
     const QByteArray text = statements::citiesAndTypes();
     Statement statement(db, bytesOf(text));
     if (statement.prepareCode() != SQLITE_OK)
-        return failure(db.handle(), statement.prepareCode());
+        return failure(db, statement.prepareCode());
 
     CityTypeGrouper grouper;
     std::string city;
@@ -263,7 +262,7 @@ Database::Result groupCitiesAndTypes(Database &db, CityTypeTree &tree)
             grouper.nameNewType(shownText(statement, 1));
     }
     if (code != SQLITE_DONE)
-        return failure(db.handle(), code);
+        return failure(db, code);
     tree = grouper.finish();
     return {};
 }

@@ -58,8 +58,8 @@ void nullIdentity(std::string &identity);
 // the text does not give. The shown text is the one the callback was handed,
 // up to its first NUL, when that is well-formed UTF-8, and empty otherwise:
 // the list's cells, already checked, so that no value is checked twice.
-enum class HandedValue : std::uint8_t { Text, Null, Other };
-HandedValue handedValueKind(const Database::RowValue &value, std::string_view shownText);
+enum class ValueBehindText : std::uint8_t { Text, Null, Other };
+ValueBehindText valueBehindText(const Database::RowValue &value, std::string_view shownText);
 
 // The tree worked out from the records, row after row in storage order, each
 // row's city and type given by their identities (valueIdentity). What add()

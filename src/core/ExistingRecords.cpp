@@ -12,15 +12,6 @@
 
 namespace tarmelon {
 
-namespace {
-
-QString engineError(Database &db)
-{
-    return QString::fromUtf8(sqlite3_errmsg(db.handle()));
-}
-
-} // namespace
-
 std::size_t ExistingRecords::hashOf(const Values &values)
 {
     std::size_t hash = 0;
@@ -40,7 +31,7 @@ ExistingRecords::ExistingRecords(Database &db)
     const QByteArray scanText = statements::scanForRepeats();
     Statement scan(db, bytesOf(scanText));
     if (scan.prepareCode() != SQLITE_OK) {
-        m_errorText = engineError(db);
+        m_errorText = db.errorText();
         return;
     }
     int code = SQLITE_ROW;
@@ -51,7 +42,7 @@ ExistingRecords::ExistingRecords(Database &db)
         m_idsByHash.emplace_back(hashOf(values), scan.columnInt64(0));
     }
     if (code != SQLITE_DONE) {
-        m_errorText = engineError(db);
+        m_errorText = db.errorText();
         m_idsByHash.clear();
         return;
     }
@@ -70,14 +61,14 @@ std::optional<bool> ExistingRecords::contains(const Values &values)
     if (!m_lookup) {
         m_lookup.emplace(m_db, bytesOf(m_lookupText));
         if (m_lookup->prepareCode() != SQLITE_OK) {
-            m_errorText = engineError(m_db);
+            m_errorText = m_db.errorText();
             m_lookup.reset();
             return std::nullopt;
         }
     }
     for (; match != end; ++match) {
         if (m_lookup->bindInt64(1, match->second) != SQLITE_OK) {
-            m_errorText = engineError(m_db);
+            m_errorText = m_db.errorText();
             return std::nullopt;
         }
         const int code = m_lookup->step();
@@ -85,7 +76,7 @@ std::optional<bool> ExistingRecords::contains(const Values &values)
         for (std::size_t column = 0; column < values.size() && same; ++column)
             same = shownUtf8(m_lookup->columnText(static_cast<int>(column))) == values[column];
         if (code != SQLITE_ROW && code != SQLITE_DONE)
-            m_errorText = engineError(m_db);
+            m_errorText = m_db.errorText();
         // A statement left on a row would keep the catalogue's read lock.
         m_lookup->reset();
         if (!m_errorText.isEmpty())

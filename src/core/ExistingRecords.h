@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Database.h"
+#include "core/OrgTable.h"
 #include "core/Statement.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ class ExistingRecords
 {
 public:
     // The six values of org after id, in the table's order, as UTF-8 bytes.
-    using Values = std::array<std::string_view, 6>;
+    using Values = std::array<std::string_view, orgColumnCount>;
 
     // The hash of six values by which records and rows are first compared.
     static std::size_t hashOf(const Values &values);

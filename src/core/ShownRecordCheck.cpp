@@ -3,6 +3,7 @@
 
 #include "core/Database.h"
 #include "core/DbText.h"
+#include "core/OrgTable.h"
 #include "core/Statement.h"
 
 #include <sqlite3.h>
@@ -25,7 +26,7 @@ ShownRecordCheck checkShownRecord(Database &db, RecordId id, const statements::R
         return {ShownRecordState::DeletedElsewhere, {}};
     if (stepped != SQLITE_ROW)
         return {ShownRecordState::Unknown, db.errorText()};
-    const std::array<const QString *, 6> texts = {&shown.name, &shown.type,
+    const std::array<const QString *, orgColumnCount> texts = {&shown.name, &shown.type,
                                                   &shown.director, &shown.city, &shown.address, &shown.etn};
     for (int column = 0; column < static_cast<int>(texts.size()); ++column) {
         // The text a row callback is handed: up to its first NUL, null for NULL.

@@ -35,6 +35,23 @@ QByteArray columnOf(SearchColumn column)
     return "name";
 }
 
+// The columns after id, as "name,type,…", and their parameters, as "?1,?2,…".
+QByteArray columnNames()
+{
+    QByteArray names;
+    for (const OrgColumnNames &column : orgColumns)
+        names += (names.isEmpty() ? "" : ",") + bytes(column.name);
+    return names;
+}
+
+QByteArray columnParameters()
+{
+    QByteArray parameters;
+    for (int number = 1; number <= orgColumnCount; ++number)
+        parameters += (number == 1 ? "?" : ",?") + QByteArray::number(number);
+    return parameters;
+}
+
 } // namespace
 
 QByteArray createOrgTable()
@@ -142,17 +159,17 @@ QByteArray deleteReference(ReferenceList list, RecordId record)
 
 QByteArray scanForRepeats()
 {
-    return "select id,name,type,director,city,address,etn from org;";
+    return "select id," + columnNames() + " from org;";
 }
 
 QByteArray recordById()
 {
-    return "select name,type,director,city,address,etn from org where id=?1;";
+    return "select " + columnNames() + " from org where id=?1;";
 }
 
 QByteArray insertBound()
 {
-    return "insert into org(name,type,director,city,address,etn) values(?1,?2,?3,?4,?5,?6)";
+    return "insert into org(" + columnNames() + ") values(" + columnParameters() + ")";
 }
 
 QByteArray beginWriting()

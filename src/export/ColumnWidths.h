@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "export/ShownList.h"
+#include "core/ShownList.h"
 
 #include <array>
 

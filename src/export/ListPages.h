@@ -2,9 +2,9 @@
 #pragma once
 
 #include "core/Progress.h"
+#include "core/ShownList.h"
 #include "export/ExportResult.h"
 #include "export/PageBreaks.h"
-#include "export/ShownList.h"
 
 #include <QDate>
 #include <QString>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ShownList.h"
 #include "export/ColumnWidths.h"
-#include "export/ShownList.h"
 #include "export/WrappedText.h"
 
 #include <QSizeF>

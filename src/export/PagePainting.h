@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ShownList.h"
 #include "export/PageBreaks.h"
-#include "export/ShownList.h"
 
 #include <QString>
 

@@ -505,7 +505,9 @@ void CatalogueImportTest::catalogueFaults_data()
     QTest::addColumn<QString>("errorText");
     QTest::newRow("no org table") << u"no org"_s << true << u"no such table: org"_s;
     QTest::newRow("locked while checking") << u"locked"_s << true << u"database is locked"_s;
-    QTest::newRow("locked after the check") << u"locked"_s << false << u"database is locked"_s;
+    QTest::newRow("locked after the check")
+        << u"locked"_s << false
+        << u"Каталог занят другой программой дольше 5 секунд; ничего не записано. Попробуйте ещё раз."_s;
 }
 
 void CatalogueImportTest::catalogueFaults()

@@ -105,9 +105,6 @@ void StatementTextsTest::texts_data()
         "select name,type,director,city,address,etn from org where id=?1;");
     row("import, insert", st::insertBound(),
         "insert into org(name,type,director,city,address,etn) values(?1,?2,?3,?4,?5,?6)");
-    row("import, begin", st::beginWriting(), "begin immediate;");
-    row("import, commit", st::commit(), "commit;");
-    row("import, rollback", st::rollback(), "rollback;");
 }
 
 void StatementTextsTest::texts()

@@ -6,7 +6,7 @@
 // value a spreadsheet would run comes back as its own text (the guard's quote
 // may stay in sight), never as a formula's result.
 #include "core/Csv.h"
-#include "export/CsvList.h"
+#include "export/ListAsCsv.h"
 #include "export/RowClipboard.h"
 #include "support/export/ListOfRows.h"
 

@@ -3,8 +3,8 @@
 #include "support/export/PdfReader.h"
 
 #include "export/ListPages.h"
-#include "export/ListPdf.h"
-#include "export/ListPrinting.h"
+#include "export/ListAsPdf.h"
+#include "export/ListAsPrintout.h"
 #include "export/RussianDate.h"
 
 #include <QBuffer>
@@ -300,7 +300,7 @@ private slots:
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(2, 3);
         const tarmelon::ExportResult result =
-            tarmelon::printList(ListOfRows::numbered(200), u"Все организации"_s, someDay, printer);
+            tarmelon::writeListAsPrintout(ListOfRows::numbered(200), u"Все организации"_s, someDay, printer);
         QVERIFY2(result.ok, qPrintable(result.errorText));
         QCOMPARE(pdfPageCount(path), 2);
         QCOMPARE(pdfPageSize(path), u"595 x 842 pts (A4)"_s);

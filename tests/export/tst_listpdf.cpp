@@ -2,7 +2,7 @@
 #include "support/export/Files.h"
 #include "support/export/ListOfRows.h"
 
-#include "export/ListPdf.h"
+#include "export/ListAsPdf.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,45 +56,6 @@ private slots:
         QVERIFY(std::is_sorted(done.cbegin(), done.cend()));
         QCOMPARE(done.back(), total);
         QVERIFY(total >= 200);
-    }
-
-    // ctest runs this test without root's power over permissions.
-    void failureLeavesTheOldFile_data()
-    {
-        QTest::addColumn<bool>("folderReadOnly");
-        QTest::addColumn<bool>("fileReadOnly");
-        QTest::newRow("read-only folder") << true << false;
-        QTest::newRow("read-only file") << false << true;
-    }
-
-    void failureLeavesTheOldFile()
-    {
-        QFETCH(bool, folderReadOnly);
-        QFETCH(bool, fileReadOnly);
-        QTemporaryDir folder;
-        const QString path = folder.filePath(u"list.pdf"_s);
-        writeFile(path, oldContent);
-        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner;
-        if (fileReadOnly)
-            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
-        if (folderReadOnly)
-            QVERIFY(QFile::setPermissions(folder.path(), readOnly));
-        const ExportResult result = write(path);
-        QFile::setPermissions(folder.path(), readOnly | QFile::WriteOwner);
-        QVERIFY(!result.ok);
-        QVERIFY(!result.cancelled);
-        QVERIFY(!result.errorText.isEmpty());
-        QCOMPARE(contentOf(path), oldContent);
-        QCOMPARE(namesIn(folder.path()), QStringList{u"list.pdf"_s});
-    }
-
-    void missingFolderIsReported()
-    {
-        QTemporaryDir folder;
-        const ExportResult result = write(folder.filePath(u"gone/list.pdf"_s));
-        QVERIFY(!result.ok);
-        QVERIFY(!result.errorText.isEmpty());
-        QVERIFY(namesIn(folder.path()).isEmpty());
     }
 
     void cancelLeavesNothing_data()

@@ -3,7 +3,7 @@
 // not whole with a part cut short, a piece lost amid the rows, a row too few,
 // or a byte of the package changed.
 #include "export/WorkbookPackage.h"
-#include "export/XlsxList.h"
+#include "export/ListAsXlsx.h"
 #include "support/export/Files.h"
 #include "support/export/ListOfRows.h"
 #include "support/export/PackageParts.h"

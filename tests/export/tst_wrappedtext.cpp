@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/export/ListOfRows.h"
 
-#include "export/ListPrinting.h"
+#include "export/ListAsPrintout.h"
 #include "export/PageGeometry.h"
 #include "export/PageStyle.h"
 #include "export/RowLines.h"

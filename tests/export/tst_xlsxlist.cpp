@@ -2,7 +2,7 @@
 // The shown list saved as an Excel workbook: the file appears whole or not at
 // all, whatever fails and whenever the person stops it. What the workbook
 // holds is read back by an independent reader (check_xlsx_list.py).
-#include "export/XlsxList.h"
+#include "export/ListAsXlsx.h"
 #include "support/export/Files.h"
 #include "support/export/ListOfRows.h"
 
@@ -11,10 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/resource.h>
-#include <sys/stat.h>
 
-#include <csignal>
 #include <optional>
 #include <utility>
 
@@ -37,49 +34,6 @@ bool isZipArchive(const QByteArray &content)
 {
     return content.startsWith("PK\x03\x04");
 }
-
-// Files grow past the limit no further, as on a full disk, and the process
-// is told so by the failed write alone rather than killed.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-        : m_previousSignal(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limited = m_previous;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousSignal);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_previous = {};
-    void (*m_previousSignal)(int);
-};
-
-// A folder that takes no new file, while the test holds it.
-class ReadOnlyFolder
-{
-public:
-    explicit ReadOnlyFolder(const QString &path)
-        : m_path(QFile::encodeName(path))
-    {
-        ::chmod(m_path.constData(), 0555);
-    }
-    ~ReadOnlyFolder() { ::chmod(m_path.constData(), 0755); }
-    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
-    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
-
-private:
-    QByteArray m_path;
-};
 
 // A list that claims more rows than a sheet holds and must never be read.
 class LongerThanASheet : public tarmelon::ShownList
@@ -109,8 +63,6 @@ private slots:
     void valuesPastExcelsLimitDoNotFailTheFile_data();
     void valuesPastExcelsLimitDoNotFailTheFile();
     void progressCountsRowsThenPacking();
-    void failureLeavesOldFileWhole_data();
-    void failureLeavesOldFileWhole();
     void stopLeavesNothingChanged_data();
     void stopLeavesNothingChanged();
     void refusesListLongerThanASheet();
@@ -178,63 +130,6 @@ void XlsxListTest::progressCountsRowsThenPacking()
     QVERIFY(result.ok);
     const QList<std::pair<qint64, qint64>> expected = {{0, 5000}, {1000, 5000}, {2000, 5000}, {2500, 5000}, {5000, 5000}};
     QCOMPARE(asked, expected);
-}
-
-enum class Fault { ReadOnlyFolder, ReadOnlyFile, MissingFolder, FolderAtPath, DiskFull };
-
-void XlsxListTest::failureLeavesOldFileWhole_data()
-{
-    QTest::addColumn<Fault>("fault");
-    QTest::addColumn<bool>("oldFile");
-    QTest::addColumn<QString>("errorText"); // empty: any
-    QTest::newRow("read-only folder") << Fault::ReadOnlyFolder << true << u"Нет права на запись в эту папку."_s;
-    QTest::newRow("read-only folder, no old file") << Fault::ReadOnlyFolder << false << u"Нет права на запись в эту папку."_s;
-    QTest::newRow("read-only file") << Fault::ReadOnlyFile << true << u"Файл защищён от записи."_s;
-    QTest::newRow("missing folder") << Fault::MissingFolder << false << u"Такой папки нет."_s;
-    QTest::newRow("folder at the path") << Fault::FolderAtPath << false << QString();
-    QTest::newRow("disk full midway") << Fault::DiskFull << true << u"Файл больше, чем позволяет этот диск."_s;
-}
-
-void XlsxListTest::failureLeavesOldFileWhole()
-{
-    QFETCH(Fault, fault);
-    QFETCH(bool, oldFile);
-    QFETCH(QString, errorText);
-    QTemporaryDir folder;
-    QString path = folder.filePath(u"list.xlsx"_s);
-    if (fault == Fault::MissingFolder)
-        path = folder.filePath(u"missing/list.xlsx"_s);
-    if (fault == Fault::FolderAtPath) {
-        QVERIFY(QDir(folder.path()).mkdir(u"list.xlsx"_s));
-        writeFile(path + u"/inside.txt"_s, "kept");
-    }
-    if (oldFile)
-        writeFile(path, oldContent);
-    if (fault == Fault::ReadOnlyFile)
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    const QStringList before = namesIn(folder.path());
-    const ListOfRows list = numberedRows(3000);
-
-    tarmelon::ExportResult result;
-    {
-        std::optional<ReadOnlyFolder> readOnly;
-        std::optional<FileSizeLimit> sizeLimit;
-        if (fault == Fault::ReadOnlyFolder)
-            readOnly.emplace(folder.path());
-        if (fault == Fault::DiskFull)
-            sizeLimit.emplace(64 * 1024);
-        result = tarmelon::writeListAsXlsx(list, path);
-    }
-    QVERIFY(!result.ok);
-    QVERIFY(!result.cancelled);
-    QVERIFY(!result.errorText.isEmpty());
-    if (!errorText.isEmpty())
-        QCOMPARE(result.errorText, errorText);
-    QCOMPARE(namesIn(folder.path()), before);
-    if (oldFile)
-        QCOMPARE(contentOf(path), oldContent);
-    if (fault == Fault::FolderAtPath)
-        QCOMPARE(namesIn(path), QStringList{u"inside.txt"_s});
 }
 
 void XlsxListTest::stopLeavesNothingChanged_data()

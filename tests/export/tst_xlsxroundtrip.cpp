@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A workbook the program saved reads back exactly, cell for cell.
 #include "core/Workbook.h"
-#include "export/XlsxList.h"
+#include "export/ListAsXlsx.h"
 #include "support/export/ListOfRows.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // shown list, for check_xlsx_list.py to read back with a reader of its own:
 //   xlsx_list_writer LIST.json WORKBOOK.xlsx
 // where LIST.json is {"headings": [six texts], "rows": [[six texts], ...]}.
-#include "export/XlsxList.h"
+#include "export/ListAsXlsx.h"
 #include "support/export/ListOfRows.h"
 
 #include <QFile>

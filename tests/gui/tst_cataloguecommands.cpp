@@ -13,6 +13,7 @@
 #include "support/gui/WindowTest.h"
 #include "ui/windows/CatalogueAtStart.h"
 #include "ui/windows/CatalogueFileCommands.h"
+#include "ui/windows/EditingMode.h"
 #include "ui/windows/Unit1.h"
 #include "ui/windows/Unit3.h"
 
@@ -240,7 +241,7 @@ void CatalogueCommandsTest::openingClosesTheRecordEditor()
     const QString path = QDir(test.workingFolder()).filePath(u"other.db"_s);
     writeFile(path, Holds::Catalogue);
     QVERIFY(test.start());
-    Form1->enableEditing();
+    Form1->editingMode().enable();
     Form1->selectRecord(1);
     Form1->ToolButton2Click();
     QVERIFY(Form3->isVisible());
@@ -270,7 +271,7 @@ void CatalogueCommandsTest::newCatalogue()
     QVERIFY(test.start());
     QAction *create = Form1->catalogueFiles().createAction();
     QVERIFY(!create->isVisible()); // only in the editing mode
-    Form1->enableEditing();
+    Form1->editingMode().enable();
     QVERIFY(create->isVisible());
 
     // Named without its extension, which the file then gets.
@@ -302,7 +303,7 @@ void CatalogueCommandsTest::newCatalogueWithoutTheDelivered()
     WindowTest test;
     test.writeCatalogue({{u"Дружба"_s}});
     QVERIFY(test.start());
-    Form1->enableEditing();
+    Form1->editingMode().enable();
     Form1->catalogueFiles().createCatalogue();
     QCOMPARE(test.dialogs.fileDialogs.size(), 0);
     QCOMPARE(test.dialogs.boxes.size(), 1);

@@ -330,10 +330,26 @@ void DatabaseFaultsTest::aCatalogueLockedByAnotherProcess()
     const QString path = QDir(windows.workingFolder()).filePath(catalogueName);
     makeCatalogue(path, 3);
 
-    // Locked from before the start: the start-up fails at once, no waiting.
-    auto writer = std::make_unique<CatalogueWriter>(u"hold-lock"_s, path);
-    QCOMPARE(writer->nextLine(), QByteArray("locked"));
     DialogRecorder &dialogs = windows.dialogs;
+    std::unique_ptr<CatalogueWriter> writer;
+    const auto holdLock = [&] {
+        writer = std::make_unique<CatalogueWriter>(u"hold-lock"_s, path);
+        QCOMPARE(writer->nextLine(), QByteArray("locked"));
+    };
+    // The other process lets go, and the list is asked for again, with no box.
+    const auto releaseLockAndListAll = [&] {
+        writer->say("go");
+        QCOMPARE(writer->nextLine(), QByteArray("released"));
+        QVERIFY(writer->finishedWell());
+        dialogs.clear();
+        ui(Form1).ToolButton5->trigger();
+        QCOMPARE(dialogs.lines(), QStringList{});
+    };
+
+    // Locked from before the start: the start-up fails at once, no waiting.
+    holdLock();
+    if (QTest::currentTestFailed())
+        return;
     QElapsedTimer timer;
     timer.start();
     QVERIFY(windows.start());
@@ -343,18 +359,16 @@ void DatabaseFaultsTest::aCatalogueLockedByAnotherProcess()
 
     // Once the lock is gone everything works, the other process's record
     // included, which it wrote whole.
-    writer->say("go");
-    QCOMPARE(writer->nextLine(), QByteArray("released"));
-    QVERIFY(writer->finishedWell());
-    dialogs.clear();
-    ui(Form1).ToolButton5->trigger();
-    QCOMPARE(dialogs.lines(), QStringList{});
+    releaseLockAndListAll();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(listedNames(Form1), recordNames(1, 3) << recordName(0));
 
     // Locked all through a change: the change waits its few seconds for the
     // lock, then fails and leaves nothing half done.
-    writer = std::make_unique<CatalogueWriter>(u"hold-lock"_s, path);
-    QCOMPARE(writer->nextLine(), QByteArray("locked"));
+    holdLock();
+    if (QTest::currentTestFailed())
+        return;
     deleteFirstRow(dialogs);
     QVERIFY(!dialogs.boxes.isEmpty());
     const Dialogs::Box waited = dialogs.boxes.takeFirst();
@@ -362,13 +376,9 @@ void DatabaseFaultsTest::aCatalogueLockedByAnotherProcess()
     QVERIFY2(waited.text.startsWith(u"Каталог занят другой программой"_s), qPrintable(waited.text));
     expectOnlyPlainErrors(dialogs, u"database is locked"_s);
     QCOMPARE(listedNames(Form1), QStringList{}); // the select after the delete was refused too
-    writer->say("go");
-    QCOMPARE(writer->nextLine(), QByteArray("released"));
-    QVERIFY(writer->finishedWell());
-
-    dialogs.clear();
-    ui(Form1).ToolButton5->trigger();
-    QCOMPARE(dialogs.lines(), QStringList{});
+    releaseLockAndListAll();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(listedNames(Form1), recordNames(1, 3) << recordName(0) << recordName(0));
     deleteFirstRow(dialogs);
     QCOMPARE(dialogs.lines(), QStringList{});

@@ -30,19 +30,6 @@ namespace {
 
 const QStringList nationalities{u"армяне"_s, u"татары"_s, u"греки"_s};
 
-QStringList listedRows()
-{
-    return listedRows(Form1);
-}
-
-QStringList treeCities()
-{
-    QStringList cities;
-    for (int i = 0; i < ui(Form1).TreeView1->topLevelItemCount(); ++i)
-        cities.append(ui(Form1).TreeView1->topLevelItem(i)->text(0));
-    return cities;
-}
-
 void fillEditor(const QStringList &values)
 {
     const QList<QLineEdit *> edits{ui(Form3).Edit1, ui(Form3).Edit2, ui(Form3).Edit3, ui(Form3).Edit4, ui(Form3).Edit5};
@@ -618,7 +605,7 @@ void RecordEditorTest::okRefreshesTheMainWindowWhateverTheOutcome()
     QCOMPARE(Form1->resultList()->rowCount(), expectedRows);
     QCOMPARE(Form1->Ids.size(), std::size_t(expectedRows));
     if (treeBuilt)
-        QCOMPARE(treeCities().contains(u"Новгород"_s), !refused);
+        QCOMPARE(treeLines(ui(Form1).TreeView1).contains(u"Новгород"_s), !refused);
 }
 
 void RecordEditorTest::cancelAndTheCloseBoxStoreNothing_data()

@@ -25,11 +25,6 @@ using tarmelon::statements::ReferenceList;
 
 namespace {
 
-QStringList listedRows()
-{
-    return listedRows(Form1);
-}
-
 // The editor's list as "id|name" lines, its ids taken from its own id list.
 QStringList entries()
 {

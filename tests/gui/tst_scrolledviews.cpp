@@ -7,7 +7,7 @@
 #include "support/gui/Controls.h"
 #include "support/gui/ScreenReaderListening.h"
 #include "support/gui/WindowTest.h"
-#include "ui/widgets/ReportList.h"
+#include "ui/accessibility/ReportList.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/windows/Unit1.h"
 #include "ui/windows/Unit4.h"

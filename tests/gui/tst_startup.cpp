@@ -26,11 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList listedRows()
-{
-    return listedRows(Form1);
-}
-
 QList<QWidget *> allForms()
 {
     return {Form1, Form2, Form3, Form4, Form5};

@@ -9,6 +9,7 @@
 #include "support/gui/ListAndTree.h"
 #include "support/gui/WindowTest.h"
 #include "ui/windows/ChangeFollower.h"
+#include "ui/windows/EditingMode.h"
 #include "ui/windows/Unit1.h"
 #include "ui/windows/Unit3.h"
 #include "ui/windows/Unit4.h"
@@ -96,7 +97,7 @@ void TwoProgramsTest::neverWritesOver()
     WindowTest test;
     test.writeCatalogue(threeRecords());
     QVERIFY(test.start());
-    Form1->enableEditing();
+    Form1->editingMode().enable();
     CatalogueFile other(test.cataloguePath());
     const auto changeElsewhere = [&] {
         if (!elsewhere.isEmpty())
@@ -198,7 +199,7 @@ void TwoProgramsTest::waitsWhileAQuestionIsOpen()
     WindowTest test;
     test.writeCatalogue(threeRecords());
     QVERIFY(test.start());
-    Form1->enableEditing();
+    Form1->editingMode().enable();
     CatalogueFile other(test.cataloguePath());
     Form1->selectRecord(2);
     bool followedUnderTheQuestion = true;

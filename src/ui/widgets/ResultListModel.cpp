@@ -27,14 +27,6 @@ std::string_view cellOf(std::string_view row, int column)
     return row.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
-QStringList headingsOfTheList()
-{
-    QStringList headings;
-    for (const std::u16string_view heading : tarmelon::orgColumnHeadings)
-        headings.append(QStringView(heading).toString());
-    return headings;
-}
-
 } // namespace
 
 ResultListModel::ResultListModel(QObject *parent)
@@ -46,12 +38,8 @@ ResultListModel::Cells ResultListModel::shownCells(const char *const *values, in
 {
     Cells cells;
     for (int i = 0; i < CellCount && i < valueCount; ++i) {
-        const char *value = values[i];
-        if (value == nullptr)
-            continue;
-        const std::string_view text(value, std::strlen(value));
-        if (tarmelon::isWellFormedUtf8(text.data(), text.size()))
-            cells[static_cast<std::size_t>(i)] = text;
+        if (const char *value = values[i])
+            cells[static_cast<std::size_t>(i)] = tarmelon::shownUtf8({value, std::strlen(value)});
     }
     return cells;
 }
@@ -165,12 +153,12 @@ QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= CellCount)
         return {};
-    return QStringView(tarmelon::orgColumnHeadings[static_cast<std::size_t>(section)]).toString();
+    return QStringView(tarmelon::orgColumns[static_cast<std::size_t>(section)].heading).toString();
 }
 
 QStringList ResultListModel::Shown::headings() const
 {
-    return headingsOfTheList();
+    return tarmelon::orgColumnHeadings();
 }
 
 qint64 ResultListModel::Shown::rowCount() const
@@ -184,8 +172,8 @@ tarmelon::ShownList::Row ResultListModel::Shown::row(qint64 index) const
     const std::string_view kept = m_model.m_rows[static_cast<std::size_t>(index)];
     Row cells;
     std::size_t start = 0;
-    for (int column = 0; column < ColumnCount; ++column) {
-        const std::size_t end = column + 1 < ColumnCount ? kept.find('\0', start) : kept.size();
+    for (int column = 0; column < CellCount; ++column) {
+        const std::size_t end = column + 1 < CellCount ? kept.find('\0', start) : kept.size();
         cells[static_cast<std::size_t>(column)] = kept.substr(start, end - start);
         start = end + 1;
     }

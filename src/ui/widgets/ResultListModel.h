@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/LargePageMemory.h"
-#include "export/ShownList.h"
+#include "core/ShownList.h"
 
 #include <QAbstractTableModel>
 
@@ -20,13 +20,13 @@ class ResultListModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    static constexpr int CellCount = 6;
+    static constexpr int CellCount = tarmelon::ShownList::ColumnCount;
 
     explicit ResultListModel(QObject *parent = nullptr);
 
     // The cells a row of UTF-8 values shows: each value up to its end, or
     // empty for a missing value, NULL or malformed UTF-8.
-    using Cells = std::array<std::string_view, CellCount>;
+    using Cells = tarmelon::ShownList::Row;
     static Cells shownCells(const char *const *values, int valueCount);
 
     // Appends one row, from its values or from the cells shownCells() made of

@@ -97,11 +97,6 @@ CatalogueFileCommands::CatalogueFileCommands(TForm1 &window, QMenu *fileMenu, QS
     statusBar->addPermanentWidget(m_fileLabel);
 }
 
-void CatalogueFileCommands::enableEditing()
-{
-    m_create->setVisible(true);
-}
-
 void CatalogueFileCommands::catalogueOpened(bool remember, const QString &note)
 {
     const QString path = m_window.Db.fileName();

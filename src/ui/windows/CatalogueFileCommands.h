@@ -19,7 +19,6 @@ class CatalogueFileCommands : public QObject
 public:
     CatalogueFileCommands(TForm1 &window, QMenu *fileMenu, QStatusBar *statusBar);
 
-    void enableEditing();
     // Says which file the window has open now; a file asked for is kept for
     // the next start. A note says why the start opened another one.
     void catalogueOpened(bool remember, const QString &note = {});

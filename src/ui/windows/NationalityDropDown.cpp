@@ -2,7 +2,7 @@
 #include "ui/windows/NationalityDropDown.h"
 
 #include "core/NationalityList.h"
-#include "ui/widgets/DropDownList.h"
+#include "ui/accessibility/DropDownList.h"
 
 #include <QComboBox>
 

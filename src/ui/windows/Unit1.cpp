@@ -7,12 +7,15 @@
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/InterfaceFont.h"
-#include "ui/widgets/ReportList.h"
+#include "ui/accessibility/ReportList.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/widgets/WholeTextToolTipDelegate.h"
 #include "ui/windows/CatalogueAtStart.h"
 #include "ui/windows/CatalogueFileCommands.h"
 #include "ui/windows/ChangeFollower.h"
+#include "ui/windows/EditingMode.h"
+#include "ui/windows/ListOutput.h"
+#include "ui/windows/SpreadsheetImport.h"
 #include "ui/windows/Unit2.h"
 
 #include <QCloseEvent>
@@ -40,9 +43,14 @@ TForm1::TForm1(QWidget *parent)
     setUpResultList();
     setUpTree();
     connectHandlers();
-    setUpListOutput();
-    setUpLayout();
     m_catalogueFiles = new CatalogueFileCommands(*this, ui->N1, ui->StatusBar1);
+    m_editingMode = std::make_unique<EditingMode>(
+        EditingMode::Controls{ui->ToolButton1, ui->ToolButton2, ui->ToolButton3, m_catalogueFiles->createAction(),
+                              ui->N2, ui->N7, ui->ListView1, ui->StatusBar1, ui->TreeView1});
+    m_listOutput = std::make_unique<ListOutput>(*this, ui->ListView1,
+                                                ListOutput::Commands{ui->CopyRow, ui->SaveListAs, ui->PrintList});
+    m_spreadsheetImport = std::make_unique<SpreadsheetImport>(*this, ui->ImportFromSpreadsheet);
+    setUpLayout();
     m_changeFollower = new ChangeFollower(*this, ui->ListView1, ui->TreeView1);
 }
 
@@ -58,6 +66,17 @@ void TForm1::closeEvent(QCloseEvent *event)
     // The main window's close ends the program, whatever else is shown.
     event->accept();
     QCoreApplication::quit();
+}
+
+void TForm1::ToolButton6Click()
+{
+    // Ends the run at once: no window is asked to close.
+    QCoreApplication::exit(0);
+}
+
+void TForm1::N6Click()
+{
+    ToolButton6Click();
 }
 
 void TForm1::setUpResultList()
@@ -88,7 +107,6 @@ void TForm1::connectHandlers()
     onTrigger(ui->N9, &TForm1::N9Click);
     onTrigger(ui->N10, &TForm1::N10Click);
     onTrigger(ui->N12, &TForm1::N12Click);
-    onTrigger(ui->ImportFromSpreadsheet, &TForm1::importFromSpreadsheet);
     connectGuarded(ui->TreeView1, &QTreeWidget::itemClicked, this, &TForm1::TreeView1Click);
 }
 
@@ -123,13 +141,12 @@ void TForm1::listTheOpenCatalogue()
 
 void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
 {
+    runStatements(statements, listTarget);
+}
+
+bool TForm1::runStatements(const QByteArray &statements, quint8 listTarget)
+{
     ListTarget = listTarget;
-    // A select of every record into the emptied list leaves in it all the tree
-    // needs; anything else run since, and the list may no longer say.
-    const bool everyRecord = listTarget == ToResultList && Ids.empty()
-                             && (statements == tarmelon::statements::selectAll()
-                                 || statements == tarmelon::statements::selectAllAfterStoring());
-    m_listHoldsEveryRecord = false;
     if (std::exchange(m_listJustEmptied, false) && listTarget == ToResultList)
         m_listStatement = statements;
     // The rows that came show whatever ends the statement, a row that failed
@@ -138,10 +155,11 @@ void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
     const ResultListModel::Appending appending(*m_resultList);
     const tarmelon::Database::Result result =
         Db.exec(statements, &TForm1::OrgRowCallback, this,
-                listTarget == ToResultList ? std::span<const int>(ListedCityTypes::ColumnsRead) : std::span<const int>());
+                listTarget == ToResultList ? std::span<const int>(tarmelon::ListedCityTypeValues::ColumnsRead)
+                                           : std::span<const int>());
     if (!result.ok())
         Dialogs::plainError(result.errorText);
-    m_listHoldsEveryRecord = everyRecord && result.ok();
+    return result.ok();
 }
 
 int TForm1::OrgRowCallback(void *form, int columnCount, char **values, char **names)
@@ -166,8 +184,8 @@ int TForm1::OrgRowCallback(void *form, int columnCount, char **values, char **na
         // each taken back if what follows fails: the three stay in step
         // whichever fails.
         const ResultListModel::Cells cells = ResultListModel::shownCells(values + 1, columnCount - 1);
-        self->m_listedCityTypes.append(self->Db, columnCount, cells[ListedCityTypes::CityCell],
-                                       cells[ListedCityTypes::TypeCell]);
+        self->m_listedCityTypes.append(self->Db, columnCount, cells[tarmelon::ListedCityTypeValues::CityCell],
+                                       cells[tarmelon::ListedCityTypeValues::TypeCell]);
         try {
             self->Ids.push_back(*id);
         } catch (...) {
@@ -188,7 +206,6 @@ void TForm1::ClearResults()
 {
     Ids.clear();
     m_listedCityTypes.clear();
-    m_listHoldsEveryRecord = false;
     m_listJustEmptied = true;
     m_resultList->clear();
 }
@@ -199,12 +216,30 @@ void TForm1::runListStatementAgain()
     ExecSql(m_listStatement.isEmpty() ? tarmelon::statements::selectAll() : m_listStatement, ToResultList);
 }
 
+TForm1::TreeSource TForm1::listEveryRecord(const QByteArray &selectAll)
+{
+    // Every row the tree's pass would read is then in the list, unless the
+    // select failed part-way.
+    return runStatements(selectAll, ToResultList) ? TreeSource::EveryRecordListed : TreeSource::Catalogue;
+}
+
 void TForm1::listEveryRecordAndRebuildTree(const QByteArray &selectAll)
 {
     ClearResults();
     describeList(ListDescription::everything());
-    ExecSql(selectAll, ToResultList);
-    FillTree();
+    fillTree(listEveryRecord(selectAll));
+}
+
+void TForm1::showStatusMessage(const QString &message)
+{
+    ui->StatusBar1->showMessage(message);
+}
+
+void TForm1::ToolButton5Click()
+{
+    ClearResults();
+    describeList(ListDescription::everything());
+    ExecSql(tarmelon::statements::selectAll(), ToResultList);
 }
 
 int TForm1::selectedRow() const

@@ -4,6 +4,7 @@
 #include "ui/windows/Unit1.h"
 #include "ui_Unit1.h"
 
+#include "core/OrgTable.h"
 #include "core/StatementTexts.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/ResultListModel.h"
@@ -28,10 +29,13 @@ void TForm1::ToolButton2Click()
     // The texts as the list shows them. The editor keeps the record's id, so
     // that OK changes this record whatever row is selected by then.
     const int row = selectedRow();
+    using tarmelon::OrgColumn;
     QStringList texts;
-    for (int column = 0; column < ResultListModel::CellCount - 1; ++column)
-        texts.append(m_resultList->cellText(row, column));
-    Form3->prepareEdit(*id, texts, m_resultList->cellText(row, ResultListModel::CellCount - 1));
+    for (const OrgColumn column :
+         {OrgColumn::Name, OrgColumn::Type, OrgColumn::Director, OrgColumn::City, OrgColumn::Address})
+        texts.append(m_resultList->cellText(row, static_cast<int>(tarmelon::indexOf(column))));
+    Form3->prepareEdit(*id, texts,
+                       m_resultList->cellText(row, static_cast<int>(tarmelon::indexOf(OrgColumn::Nationality))));
     Form3->open();
 }
 

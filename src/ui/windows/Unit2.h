@@ -3,7 +3,7 @@
 
 #include "core/RecordId.h"
 #include "core/StatementTexts.h"
-#include "ui/widgets/ReportList.h"
+#include "ui/accessibility/ReportList.h"
 
 #include <QByteArray>
 #include <QWidget>

@@ -32,6 +32,11 @@ QStringList listedRows(const TForm1 *form)
     return listed(form, ResultListModel::CellCount);
 }
 
+QStringList listedRows()
+{
+    return listedRows(Form1);
+}
+
 QStringList listedIdsAndNames(const TForm1 *form)
 {
     return listed(form, 1);

@@ -11,6 +11,8 @@ class TForm1;
 // Each listed row as "id|name|type|director|city|address|etn", the id taken
 // from Ids beside its row; a single line says so if the two are out of step.
 QStringList listedRows(const TForm1 *form);
+// The same of the main window, Form1.
+QStringList listedRows();
 // The same as "id|name".
 QStringList listedIdsAndNames(const TForm1 *form);
 // The names alone, as the list shows them.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "export/ListPdf.h"
+#include "export/ListAsPdf.h"
 
 #include "export/FileErrorText.h"
 #include "export/ListPages.h"
-#include "export/ListPrinting.h"
+#include "export/ListAsPrintout.h"
 #include "export/ReplacingFile.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "export/ShownList.h"
+#include "core/ShownList.h"
 
 namespace tarmelon {
 

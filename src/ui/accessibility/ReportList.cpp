@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/widgets/ReportList.h"
+#include "ui/accessibility/ReportList.h"
 
 #include "ui/widgets/KeepSelectionVisible.h"
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/Progress.h"
+#include "core/ShownList.h"
 #include "export/ExportResult.h"
-#include "export/ShownList.h"
 
 #include <QDate>
 #include <QString>
@@ -21,7 +21,7 @@ void useListPageLayout(QPagedPaintDevice &device);
 // Prints the list on the printer as it is set up, its page layout as the
 // person left it, and only the pages of its range when one is chosen. This is
 // what a print preview asks for, again whenever the layout changes.
-ExportResult printList(const ShownList &list, const QString &title, QDate date, QPrinter &printer,
-                       const Progress &progress = {});
+ExportResult writeListAsPrintout(const ShownList &list, const QString &title, QDate date, QPrinter &printer,
+                                 const Progress &progress = {});
 
 } // namespace tarmelon

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "export/ListPrinting.h"
+#include "export/ListAsPrintout.h"
 
 #include "export/ListPages.h"
 
@@ -21,8 +21,8 @@ void useListPageLayout(QPagedPaintDevice &device)
     device.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
 }
 
-ExportResult printList(const ShownList &list, const QString &title, QDate date, QPrinter &printer,
-                       const Progress &progress)
+ExportResult writeListAsPrintout(const ShownList &list, const QString &title, QDate date, QPrinter &printer,
+                                 const Progress &progress)
 {
     ListPages pages(list, title, date);
     // No range chosen reads as pages 0 to 0.

@@ -3,6 +3,7 @@
 
 #include "core/CityTypeGrouping.h"
 #include "core/Database.h"
+#include "core/OrgTable.h"
 
 #include <array>
 #include <cstdint>
@@ -13,8 +14,8 @@
 #include <vector>
 
 namespace tarmelon {
+
 class ShownList;
-}
 
 // What the city and type tree needs of each row of the main list beyond the
 // texts the list shows, kept beside the rows in their order (as Ids is): for
@@ -23,21 +24,21 @@ class ShownList;
 // NUL inside, malformed UTF-8), whose identity is then kept whole. A byte a
 // row, and a string for the rare row of the last kind: the list of a million
 // records grows by a megabyte.
-class ListedCityTypes
+class ListedCityTypeValues
 {
 public:
-    // Columns of the program's own org table as the list's select gives them.
-    static constexpr int TypeColumn = 2;
-    static constexpr int CityColumn = 4;
-    // Their cells in the list, which shows the row after the record's id.
-    static constexpr int TypeCell = TypeColumn - 1;
-    static constexpr int CityCell = CityColumn - 1;
+    // The type's and the city's cells in the list, and their columns as the
+    // list's select gives them: the record's id first, then the cells.
+    static constexpr int TypeCell = static_cast<int>(indexOf(OrgColumn::Type));
+    static constexpr int CityCell = static_cast<int>(indexOf(OrgColumn::City));
+    static constexpr int TypeColumn = TypeCell + 1;
+    static constexpr int CityColumn = CityCell + 1;
     // What the list's statement runner keeps of each row for append().
     static constexpr std::array<int, 2> ColumnsRead{TypeColumn, CityColumn};
 
     // For the row the engine hands a row callback of db's exec() now, whose
     // city and type the list shows as these cells.
-    void append(const tarmelon::Database &db, int columnCount, std::string_view shownCity,
+    void append(const Database &db, int columnCount, std::string_view shownCity,
                 std::string_view shownType);
     // Takes the last row back, when what went with it failed.
     void dropLast();
@@ -45,11 +46,13 @@ public:
 
     // Feeds every row, as the list shows it, to the grouper: the same tree as
     // the scan of the rows' stored values gives.
-    void groupInto(tarmelon::CityTypeGrouper &grouper, const tarmelon::ShownList &list) const;
+    void groupInto(CityTypeGrouper &grouper, const ShownList &list) const;
 
 private:
-    static std::uint8_t kindsOf(tarmelon::HandedValue city, tarmelon::HandedValue type);
+    static std::uint8_t kindsOf(ValueBehindText city, ValueBehindText type);
 
     std::vector<std::uint8_t> m_kinds; // the city's kind, and the type's shifted by two bits
     std::unordered_map<std::size_t, std::pair<std::string, std::string>> m_identities; // row -> city, type
 };
+
+} // namespace tarmelon

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "export/CsvList.h"
+#include "export/ListAsCsv.h"
 
 #include "core/Csv.h"
 #include "export/FileErrorText.h"

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's import of a spreadsheet: a CSV file, checked whole, its
 // new rows stored as records after the person agrees, all or nothing.
-#include "ui/windows/Unit1.h"
-#include "ui_Unit1.h"
+#include "ui/windows/SpreadsheetImport.h"
 
 #include "core/CatalogueImport.h"
 #include "core/StatementTexts.h"
 #include "core/WholeFile.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/widgets/Guarded.h"
 #include "ui/widgets/WorkProgress.h"
+#include "ui/windows/MainWindowAccess.h"
 
+#include <QAction>
 #include <QDir>
 
 using namespace Qt::StringLiterals;
@@ -61,7 +63,13 @@ QString questionText(const QString &path, const tarmelon::CatalogueImport::Check
 
 } // namespace
 
-void TForm1::importFromSpreadsheet()
+SpreadsheetImport::SpreadsheetImport(MainWindowAccess &window, QAction *command)
+    : m_window(window)
+{
+    connectGuarded(command, &QAction::triggered, this, &SpreadsheetImport::importFromSpreadsheet);
+}
+
+void SpreadsheetImport::importFromSpreadsheet()
 {
     const Dialogs::FileChoice file = Dialogs::chooseFile(
         {false, u"Импорт из таблицы"_s, {}, {u"Таблица CSV (*.csv)"_s, u"Все файлы (*)"_s}});
@@ -79,7 +87,7 @@ void TForm1::importFromSpreadsheet()
     tarmelon::CatalogueImport::Check check;
     {
         WorkProgress reading(u"Чтение файла «%1»…"_s.arg(shownName(file.path)), bytes.size() > LargeFileBytes);
-        check = spreadsheet.check(Db, reading.progress());
+        check = spreadsheet.check(m_window.connection(), reading.progress());
     }
     if (check.cancelled)
         return;
@@ -112,16 +120,16 @@ void TForm1::importFromSpreadsheet()
     {
         WorkProgress storing(u"Добавление записей из файла «%1»…"_s.arg(shownName(file.path)),
                              worthShowingProgress(check.rowsToAdd));
-        stored = spreadsheet.store(Db, storing.progress());
+        stored = spreadsheet.store(m_window.connection(), storing.progress());
     }
     if (stored.cancelled) {
-        ui->StatusBar1->showMessage(u"Импорт отменён: ничего не добавлено"_s);
+        m_window.showStatusMessage(u"Импорт отменён: ничего не добавлено"_s);
         return;
     }
     if (!stored.ok) {
         Dialogs::plainError(stored.errorText);
         return;
     }
-    listEveryRecordAndRebuildTree(tarmelon::statements::selectAll());
-    ui->StatusBar1->showMessage(u"Добавлено записей: %1"_s.arg(stored.rowsAdded));
+    m_window.listEveryRecordAndRebuildTree(tarmelon::statements::selectAll());
+    m_window.showStatusMessage(u"Добавлено записей: %1"_s.arg(stored.rowsAdded));
 }

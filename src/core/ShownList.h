@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/OrgTable.h"
+
 #include <QStringList>
 
 #include <array>
@@ -8,13 +10,14 @@
 
 namespace tarmelon {
 
-// The list as a person sees it, which is what every export writes: its six
-// headings and its rows in their order, each cell as the UTF-8 text shown.
-// Exports never ask the catalogue again; what is shown is what is written.
+// The list as a person sees it: its six headings and its rows in their
+// order, each cell as the UTF-8 text shown. Every export writes it, never
+// asking the catalogue again, so that what is shown is what is written; and
+// the tree is made from it when it holds every record.
 class ShownList
 {
 public:
-    static constexpr int ColumnCount = 6;
+    static constexpr int ColumnCount = orgColumnCount;
     using Row = std::array<std::string_view, ColumnCount>;
 
     virtual ~ShownList();

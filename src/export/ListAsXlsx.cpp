@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "export/XlsxList.h"
+#include "export/ListAsXlsx.h"
 
 #include "export/FileErrorText.h"
 #include "export/ReplacingFile.h"

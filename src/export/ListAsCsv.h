@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/Progress.h"
+#include "core/ShownList.h"
 #include "export/ExportResult.h"
-#include "export/ShownList.h"
 
 #include <QString>
 

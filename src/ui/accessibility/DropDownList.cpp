@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/widgets/DropDownList.h"
+#include "ui/accessibility/DropDownList.h"
 
 #include "ui/accessibility/DropDownListAccessibility.h"
 
