@@ -12,8 +12,12 @@ namespace {
 
 // The texts are the program's own, so that they read Russian whether or not
 // Qt's translation is there.
-const QString helpText = u"Использование: tarmelon [параметры]\n"
+const QString helpText = u"Использование: tarmelon [параметры] [ФАЙЛ]\n"
                          "Тармелон — каталог организаций диаспор.\n"
+                         "\n"
+                         "ФАЙЛ — файл каталога, который открыть; без него открывается каталог,\n"
+                         "открытый в прошлый раз, а если его не было — database.db в папке,\n"
+                         "где запущена программа.\n"
                          "\n"
                          "Параметры:\n"
                          "  --edit         правка каталога: команды «Добавить», «Изменить», «Удалить»,\n"
@@ -22,12 +26,12 @@ const QString helpText = u"Использование: tarmelon [парамет�
                          "  -h, --help     показать эту справку и выйти\n"
                          "  -v, --version  показать версию и выйти\n"
                          "\n"
-                         "Каталог — файл database.db в папке, где запущена программа (после установки —\n"
-                         "~/.local/share/tarmelon). Подробнее: man tarmelon.\n"_s;
+                         "После установки программа запускается в папке ~/.local/share/tarmelon.\n"
+                         "Подробнее: man tarmelon.\n"_s;
 
 CommandLine refused(const QString &why)
 {
-    return {CommandLine::Outcome::Refused, false, u"tarmelon: "_s + why + u" (справка: tarmelon --help)"_s};
+    return {CommandLine::Outcome::Refused, false, u"tarmelon: "_s + why + u" (справка: tarmelon --help)"_s, {}};
 }
 
 // The options the application object takes out of the command line (Qt's
@@ -64,6 +68,11 @@ QStringList withoutQtOptions(const QStringList &arguments)
     QStringList own;
     for (qsizetype index = 0; index < arguments.size(); ++index) {
         const QString &argument = arguments[index];
+        // After "--" every argument is a file, whatever it looks like.
+        if (argument == u"--"_s) {
+            own += arguments.mid(index);
+            break;
+        }
         if (index == 0 || !argument.startsWith(u'-')) {
             own.append(argument);
             continue;
@@ -116,11 +125,12 @@ CommandLine readCommandLine(const QStringList &arguments)
         // (the parser would say it in English).
         return refused(u"параметр «%1» не принимает значения"_s.arg(optionGivenAValue(own)));
     }
-    if (!parser.positionalArguments().isEmpty())
-        return refused(u"лишний аргумент «%1»"_s.arg(parser.positionalArguments().first()));
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return refused(u"лишний аргумент «%1»: открывается один файл каталога"_s.arg(files[1]));
     if (parser.isSet(help))
-        return {CommandLine::Outcome::Help, false, helpText};
+        return {CommandLine::Outcome::Help, false, helpText, {}};
     if (parser.isSet(version))
-        return {CommandLine::Outcome::Version, false, u"Тармелон %1\n"_s.arg(QStringLiteral(TARMELON_VERSION))};
-    return {CommandLine::Outcome::Run, parser.isSet(edit), {}};
+        return {CommandLine::Outcome::Version, false, u"Тармелон %1\n"_s.arg(QStringLiteral(TARMELON_VERSION)), {}};
+    return {CommandLine::Outcome::Run, parser.isSet(edit), {}, files.value(0)};
 }

@@ -19,6 +19,7 @@ struct CommandLine
     Outcome outcome = Outcome::Run;
     bool editing = false; // --edit: the catalogue's editing mode
     QString text;         // what to print for Help, Version and Refused
+    QString file;         // the catalogue file named, as written; empty: none
 };
 
 // arguments: the program's name, then every argument it was given, Qt's own

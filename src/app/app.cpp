@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/QtTranslation.h"
+#include "ui/windows/CatalogueAtStart.h"
 #include "ui/windows/EditingMode.h"
 #include "ui/windows/Forms.h"
 #include "ui/windows/Unit1.h"
@@ -52,6 +53,7 @@ int main(int argc, char *argv[])
     // open must not keep it running, nor close it.
     QApplication::setQuitOnLastWindowClosed(false);
     runGuarded([&] {
+        requestCatalogueAtStart(commandLine.file);
         if (!createForms())
             return;
         if (commandLine.editing)

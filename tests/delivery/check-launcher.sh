@@ -61,11 +61,18 @@ for value in unset "" "relative/data"; do
 done
 
 # Started through a link elsewhere (as from /usr/local/bin), and a folder
-# name with spaces; arguments reach the program unchanged.
+# name with spaces; options and their values reach the program unchanged, and
+# a catalogue file named from the caller's folder reaches it made absolute,
+# since the program starts in another folder.
 mkdir -p "$work/other bin"
 ln -s "$work/prefix/bin/tarmelon" "$work/other bin/tarmelon"
-launch env XDG_DATA_HOME="$work/with space" "$work/other bin/tarmelon" "an argument"
-[ "$(cat "$STARTED")" = "$work/with space/tarmelon an argument" ] || fail "through a link: $(cat "$STARTED")"
+cd "$work"
+launch env XDG_DATA_HOME="$work/with space" "$work/other bin/tarmelon" --edit -platform offscreen "received/Каталог коллеги.db"
+[ "$(cat "$STARTED")" = "$work/with space/tarmelon --edit -platform offscreen $work/received/Каталог коллеги.db" ] ||
+    fail "through a link: $(cat "$STARTED")"
+launch env XDG_DATA_HOME="$work/with space" "$work/other bin/tarmelon" "/somewhere/orgs.db"
+[ "$(cat "$STARTED")" = "$work/with space/tarmelon /somewhere/orgs.db" ] || fail "an absolute file: $(cat "$STARTED")"
+cd - >/dev/null
 
 # A first start cut short, or a file made while the launcher copies it; a
 # file system without hard links, and a catalogue's name that links to nothing.

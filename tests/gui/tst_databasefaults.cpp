@@ -364,13 +364,16 @@ void DatabaseFaultsTest::aCatalogueLockedByAnotherProcess()
         return;
     QCOMPARE(listedNames(Form1), recordNames(1, 3) << recordName(0));
 
-    // Locked during a change: the change fails at once and leaves nothing half done.
+    // Locked all through a change: the change waits its few seconds for the
+    // lock, then fails and leaves nothing half done.
     holdLock();
     if (QTest::currentTestFailed())
         return;
-    timer.restart();
     deleteFirstRow(dialogs);
-    QVERIFY2(timer.elapsed() < 2000, "the program waited for the lock");
+    QVERIFY(!dialogs.boxes.isEmpty());
+    const Dialogs::Box waited = dialogs.boxes.takeFirst();
+    QCOMPARE(waited.kind, Dialogs::Kind::PlainError);
+    QVERIFY2(waited.text.startsWith(u"Каталог занят другой программой"_s), qPrintable(waited.text));
     expectOnlyPlainErrors(dialogs, u"database is locked"_s);
     QCOMPARE(listedNames(Form1), QStringList{}); // the select after the delete was refused too
     releaseLockAndListAll();

@@ -183,18 +183,21 @@ void MainWindowTest::menusAsTheWindowStarts()
     QCOMPARE(records.mid(0, 3), (QList<QAction *>{ui(Form1).N8, ui(Form1).N9, ui(Form1).N10}));
     QVERIFY(records[3]->isSeparator());
     QCOMPARE(records[4], ui(Form1).ImportFromSpreadsheet);
-    // «Файл»: the list saved and printed, then the end.
+    // «Файл»: the catalogue's file commands (a new catalogue only in the
+    // editing mode), the list saved and printed, then the end.
     QStringList file;
     for (QAction *item : ui(Form1).N1->actions())
-        file.append(item->isSeparator() ? u"—"_s : item->text());
-    QCOMPARE(file, (QStringList{u"Сохранить список как…"_s, u"Печать…"_s, u"—"_s, u"Выход"_s}));
+        file.append(item->isSeparator() ? u"—"_s : item->text() + (item->isVisible() ? u""_s : u" (скрыт)"_s));
+    QCOMPARE(file, (QStringList{u"Открыть каталог…"_s, u"Создать каталог… (скрыт)"_s, u"Сохранить копию каталога…"_s,
+                                u"—"_s, u"Сохранить список как…"_s, u"Печать…"_s, u"—"_s, u"Выход"_s}));
     // The keys: two toolbar commands and the list's own commands; the menus
     // of the program's first design keep none.
     const QHash<QAction *, QKeySequence> keys{{ui(Form1).ToolButton4, QKeySequence(u"Ctrl+F"_s)},
                                               {ui(Form1).ToolButton5, QKeySequence(Qt::Key_F5)},
                                               {ui(Form1).CopyRow, QKeySequence(u"Ctrl+C"_s)},
                                               {ui(Form1).SaveListAs, QKeySequence(u"Ctrl+S"_s)},
-                                              {ui(Form1).PrintList, QKeySequence(u"Ctrl+P"_s)}};
+                                              {ui(Form1).PrintList, QKeySequence(u"Ctrl+P"_s)},
+                                              {Form1->findChild<QAction *>(u"OpenCatalogue"_s), QKeySequence(u"Ctrl+O"_s)}};
     for (QAction *action : Form1->findChildren<QAction *>()) {
         QCOMPARE(action->shortcut(), keys.value(action));
         QVERIFY2(!action->text().contains(u'&'), qPrintable(action->text()));

@@ -345,13 +345,14 @@ void RecordEditorTest::theLastOpeningCommandDecides()
     ui(Form3).SpeedButton1->click();
     const QString etn = editLast ? u"армяне"_s : ui(Form3).ComboBox1->currentText();
     if (editLast) {
-        QCOMPARE(log.statements.first(),
+        // After the transaction's begin and the check that the record is as shown.
+        QCOMPARE(log.statements.value(2),
                  u"update org set name='Новое',type='Тип',director='Глава',city='Город',address='Адрес',etn='армяне' where id="_s
                      + QString::number(m_ids[0]));
         QCOMPARE(stored().size(), std::size_t(3));
         QCOMPARE(storedRecord(m_ids[0]), u"Новое|Тип|Глава|Город|Адрес|армяне"_s);
     } else {
-        QCOMPARE(log.statements.first(),
+        QCOMPARE(log.statements.value(1), // after the transaction's begin
                  u"insert into org(name,type,director,city,address,etn) values('Новое','Тип','Глава','Город','Адрес','"_s
                      + etn + u"');"_s);
         QCOMPARE(stored().size(), std::size_t(4));
@@ -592,8 +593,11 @@ void RecordEditorTest::okRefreshesTheMainWindowWhateverTheOutcome()
     StatementLog log(Form1->Db.handle());
     ui(Form3).SpeedButton1->click();
 
-    QCOMPARE(log.statements.size() >= 2, true);
-    QCOMPARE(log.statements[1], u"Select * from org;"_s);
+    // Right after the store's transaction ends, committed or taken back.
+    const qsizetype select = log.statements.indexOf(u"Select * from org;"_s);
+    QVERIFY(select >= 1);
+    QVERIFY2(log.statements[select - 1] == u"commit;"_s || log.statements[select - 1] == u"rollback;"_s,
+             qPrintable(log.statements.join(u'\n')));
     QVERIFY(!Form3->isVisible());
     QCOMPARE(m_windows->dialogs.lines(),
              refused ? QStringList{u"plain|"_s + Dialogs::applicationTitle() + u"|записи не меняются"_s} : QStringList{});

@@ -278,7 +278,8 @@ void ReferenceEditorTest::addStoresTheName()
     ui(Form2).Edit1->setText(name);
     StatementLog log(Form1->Db.handle());
     ui(Form2).SpeedButton4->click();
-    QCOMPARE(log.statements.value(0), u"insert into "_s + table + u"(name) values("_s + literal + u");"_s);
+    QCOMPARE(log.statements.value(0), u"begin immediate;"_s); // waits for another program's lock
+    QCOMPARE(log.statements.value(1), u"insert into "_s + table + u"(name) values("_s + literal + u");"_s);
     // The tree is rebuilt in between; the reload comes last.
     QCOMPARE(log.statements.last(), u"select * from "_s + table + u';');
     QVERIFY(browsing());
@@ -314,7 +315,7 @@ void ReferenceEditorTest::renameStoresTheNameOfTheEntryItShows()
     ui(Form2).Edit1->setText(name);
     StatementLog log(Form1->Db.handle());
     ui(Form2).SpeedButton4->click();
-    QCOMPARE(log.statements.value(0), u"update city set name="_s + literal + u" where id=20;"_s);
+    QCOMPARE(log.statements.value(1), u"update city set name="_s + literal + u" where id=20;"_s);
     QCOMPARE(stored(u"city"_s),
              (std::vector<QStringList>{{u"10"_s, u"Москва"_s}, {u"20"_s, name}, {u"35"_s, u"Уфа"_s}}));
     QCOMPARE(entries(), (QStringList{u"10|Москва"_s, u"20|"_s + name, u"35|Уфа"_s}));
@@ -374,7 +375,8 @@ void ReferenceEditorTest::deleteAsksFirst()
     ui(Form2).SpeedButton3->click();
     QCOMPARE(m_windows->dialogs.lines(), QStringList{u"question|Внимание!|Действительно удалить выбранную запись?"_s});
     if (yes) {
-        QCOMPARE(log.statements, (QStringList{u"delete from dias where id=200;"_s, u"select * from dias;"_s}));
+        QCOMPARE(log.statements, (QStringList{u"begin immediate;"_s, u"delete from dias where id=200;"_s, u"commit;"_s,
+                                              u"select * from dias;"_s}));
         QCOMPARE(stored(u"dias"_s), (std::vector<QStringList>{{u"100"_s, u"армяне"_s}}));
         QCOMPARE(entries(), QStringList{u"100|армяне"_s});
     } else {

@@ -84,8 +84,24 @@ FileChoice showFileDialog(const FileRequest &request)
     return {dialog.selectedFiles().first(), dialog.selectedNameFilter()};
 }
 
+int &boxesShowing()
+{
+    static int count = 0;
+    return count;
+}
+
+// Counts a box or file dialog for as long as it shows.
+struct Showing
+{
+    Showing() { ++boxesShowing(); }
+    ~Showing() { --boxesShowing(); }
+    Showing(const Showing &) = delete;
+    Showing &operator=(const Showing &) = delete;
+};
+
 Answer show(Kind kind, const QString &caption, const QString &text)
 {
+    const Showing showing;
     const Box box{kind, caption, text};
     const Handler &handler = currentHandler();
     return handler ? handler(box) : showMessageBox(box);
@@ -144,8 +160,14 @@ FileHandler setFileHandler(FileHandler handler)
 
 FileChoice chooseFile(const FileRequest &request)
 {
+    const Showing showing;
     const FileHandler &handler = currentFileHandler();
     return handler ? handler(request) : showFileDialog(request);
+}
+
+bool isShowing()
+{
+    return boxesShowing() > 0;
 }
 
 } // namespace Dialogs

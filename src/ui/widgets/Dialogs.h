@@ -64,6 +64,10 @@ FileHandler setFileHandler(FileHandler handler);
 
 FileChoice chooseFile(const FileRequest &request);
 
+// Whether a box or a file dialog of ours is open now, its answer awaited:
+// what the person is asked about must not change under them meanwhile.
+bool isShowing();
+
 // The caption of the error boxes, taken from the running program's file name.
 QString applicationTitle();
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/EditHistory.h"
 
+#include "core/Database.h"
 #include "core/StatementTexts.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Guarded.h"

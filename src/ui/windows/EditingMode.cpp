@@ -50,7 +50,8 @@ void EditingMode::enable()
     if (m_enabled)
         return;
     m_enabled = true;
-    for (QAction *command : {m_controls.addRecord, m_controls.changeRecord, m_controls.deleteRecord})
+    for (QAction *command :
+         {m_controls.addRecord, m_controls.changeRecord, m_controls.deleteRecord, m_controls.newCatalogue})
         command->setVisible(true);
     m_controls.editMenu.menu->menuAction()->setVisible(true);
     m_controls.referenceListsMenu->menuAction()->setVisible(true);

@@ -28,6 +28,7 @@ public:
         QAction *addRecord;
         QAction *changeRecord;
         QAction *deleteRecord;
+        QAction *newCatalogue; // «Файл → Создать каталог…»
         QMenu *referenceListsMenu;
         QMenu *recordsMenu;
         QTableView *list;

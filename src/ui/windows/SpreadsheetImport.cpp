@@ -119,7 +119,7 @@ void SpreadsheetImport::importFromSpreadsheet()
         return;
 
     // Every row added is one step, taken back and done again whole.
-    StepWriting writing(m_window.editHistory(), StepWriting::Change::AddsRecordsOnly);
+    StepWriting writing(m_window, StepWriting::Change::AddsRecordsOnly);
     if (!writing.canWrite())
         return;
     tarmelon::CatalogueImport::StoreResult stored;
@@ -127,9 +127,7 @@ void SpreadsheetImport::importFromSpreadsheet()
         WorkProgress storing(u"Добавление записей из файла «%1»…"_s.arg(shownName(file.path)),
                              worthShowingProgress(check.rowsToAdd));
         stored = spreadsheet.store(m_window.connection(), storing.progress(),
-                                   writing.holdsTransaction()
-                                       ? tarmelon::CatalogueImport::Transaction::CallersTransaction
-                                       : tarmelon::CatalogueImport::Transaction::OwnOne);
+                                   tarmelon::CatalogueImport::Transaction::CallersTransaction);
     }
     if (stored.cancelled) {
         m_window.showStatusMessage(u"Импорт отменён: ничего не добавлено"_s);

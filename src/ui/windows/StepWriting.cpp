@@ -3,37 +3,38 @@
 
 #include "ui/widgets/Dialogs.h"
 #include "ui/windows/EditHistory.h"
+#include "ui/windows/MainWindowAccess.h"
 
-StepWriting::StepWriting(EditHistory *history, Change change)
-    : m_history(history)
+StepWriting::StepWriting(MainWindowAccess &window, Change change)
+    : m_window(window)
+    , m_transaction(window.connection())
 {
-    if (m_history == nullptr || !m_history->isKept())
-        return;
-    m_transaction.emplace(m_history->catalogue());
-    if (!m_transaction->isOpen()) {
-        Dialogs::plainError(m_transaction->errorText());
-        m_transaction.reset();
-        m_canWrite = false;
+    if (!m_transaction.isOpen()) {
+        Dialogs::plainError(m_transaction.errorText());
         return;
     }
-    tarmelon::ChangeHistory &kept = m_history->history();
+    EditHistory *history = m_window.editHistory();
+    if (history == nullptr || !history->isKept())
+        return;
+    tarmelon::ChangeHistory &kept = history->history();
     m_step.emplace(change == Change::AddsRecordsOnly ? kept.beginAddingRecords() : kept.beginStep());
 }
 
 bool StepWriting::finish(const tarmelon::StepDescription &description)
 {
-    if (!m_transaction)
-        return m_canWrite;
-    if (!m_step->store(description)) {
+    if (!m_transaction.isOpen())
+        return false;
+    if (m_step && !m_step->store(description)) {
         Dialogs::plainError(m_step->errorText());
-        m_transaction->rollback();
+        m_transaction.rollback();
         return false;
     }
-    if (!m_transaction->commit()) {
-        Dialogs::plainError(m_transaction->errorText());
-        m_transaction->rollback();
+    if (!m_transaction.commit()) {
+        Dialogs::plainError(m_transaction.errorText());
+        m_transaction.rollback();
         return false;
     }
-    m_history->nameCommands();
+    if (EditHistory *history = m_window.editHistory())
+        history->nameCommands();
     return true;
 }

@@ -6,36 +6,33 @@
 
 #include <optional>
 
-class EditHistory;
+class MainWindowAccess;
 
-// One change a person makes, written together with its step of the change
-// history: one transaction holds both, so that neither is ever in the
-// catalogue without the other.
+// One change a person makes, in a write transaction of its own (so that it
+// waits a few seconds for another program's lock), written together with its
+// step of the change history where one is kept: one transaction holds both, so
+// that neither is ever in the catalogue without the other.
 //
-//     StepWriting writing(Form1->editHistory());
+//     StepWriting writing(window);
 //     if (!writing.canWrite()) return;      // the box has said why
 //     ... the statements of the change ...
 //     writing.finish({StepKind::RecordDeleted, name});
 //
-// Without a history that is kept (no editing mode, a catalogue that cannot be
-// written) the statements run as they always did, each on its own, and no
-// step is written.
+// Without a history that is kept (a catalogue that cannot be written) the
+// change is written alone.
 class StepWriting
 {
 public:
     // What the change does: an import only adds records, and its step then
     // keeps far less than a changeset of every row until it is taken back.
     enum class Change { Any, AddsRecordsOnly };
-    explicit StepWriting(EditHistory *history, Change change = Change::Any);
+    explicit StepWriting(MainWindowAccess &window, Change change = Change::Any);
     StepWriting(const StepWriting &) = delete;
     StepWriting &operator=(const StepWriting &) = delete;
 
     // False when the catalogue could not be taken for writing: the box has
     // said why, and nothing may be written.
-    bool canWrite() const { return m_canWrite; }
-    // Whether the change goes into a transaction held here, rather than
-    // statement by statement.
-    bool holdsTransaction() const { return m_transaction.has_value(); }
+    bool canWrite() const { return m_transaction.isOpen(); }
 
     // Writes the step, unless the change changed nothing, and commits the two.
     // False when either failed: the box has said why, and the change is taken
@@ -44,8 +41,7 @@ public:
     // Leaving without finish() takes the change back.
 
 private:
-    EditHistory *m_history = nullptr;
-    std::optional<tarmelon::WriteTransaction> m_transaction;
+    MainWindowAccess &m_window;
+    tarmelon::WriteTransaction m_transaction;
     std::optional<tarmelon::ChangeHistory::Step> m_step;
-    bool m_canWrite = true;
 };

@@ -10,6 +10,9 @@
 #include "ui/accessibility/ReportList.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/widgets/WholeTextToolTipDelegate.h"
+#include "ui/windows/CatalogueAtStart.h"
+#include "ui/windows/CatalogueFileCommands.h"
+#include "ui/windows/ChangeFollower.h"
 #include "ui/windows/EditHistory.h"
 #include "ui/windows/EditingMode.h"
 #include "ui/windows/ListOutput.h"
@@ -20,6 +23,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -40,15 +44,17 @@ TForm1::TForm1(QWidget *parent)
     setUpResultList();
     setUpTree();
     connectHandlers();
+    m_catalogueFiles = new CatalogueFileCommands(*this, ui->N1, ui->StatusBar1);
     m_editingMode = std::make_unique<EditingMode>(
-        *this, EditingMode::Controls{ui->ToolButton1, ui->ToolButton2, ui->ToolButton3, ui->N2, ui->N7, ui->ListView1,
-                                     ui->StatusBar1, ui->TreeView1,
+        *this, EditingMode::Controls{ui->ToolButton1, ui->ToolButton2, ui->ToolButton3, m_catalogueFiles->createAction(),
+                                     ui->N2, ui->N7, ui->ListView1, ui->StatusBar1, ui->TreeView1,
                                      EditHistoryCommands{ui->EditMenu, ui->UndoStep, ui->RedoStep, ui->ShowHistory,
                                                          ui->ClearHistory}});
     m_listOutput = std::make_unique<ListOutput>(*this, ui->ListView1,
                                                 ListOutput::Commands{ui->CopyRow, ui->SaveListAs, ui->PrintList});
     m_spreadsheetImport = std::make_unique<SpreadsheetImport>(*this, ui->ImportFromSpreadsheet);
     setUpLayout();
+    m_changeFollower = new ChangeFollower(*this, ui->ListView1, ui->TreeView1);
 }
 
 TForm1::~TForm1() = default;
@@ -114,13 +120,31 @@ void TForm1::connectHandlers()
 
 void TForm1::FormCreate()
 {
-    const tarmelon::Database::Result opened = Db.open(u"database.db"_s);
+    const CatalogueAtStart start = catalogueAtStart();
+    const tarmelon::Database::Result opened = Db.open(start.path, start.mode);
     if (!opened.ok())
         Dialogs::plainError(opened.errorText);
+    listTheOpenCatalogue();
+    m_catalogueFiles->catalogueOpened(start.remember && opened.ok(), start.fallbackNote);
+}
+
+bool TForm1::openCatalogue(const QString &path)
+{
+    const tarmelon::Database::Result opened = Db.open(path, tarmelon::Database::OpenMode::ExistingOnly);
+    if (!opened.ok()) {
+        Dialogs::plainError(opened.errorText);
+        return false;
+    }
+    listTheOpenCatalogue();
+    return true;
+}
+
+void TForm1::listTheOpenCatalogue()
+{
     tarmelon::registerUnicodeLike(Db); // letters of every alphabet match in either case
     ExecSql(tarmelon::statements::createOrgTable(), ToResultList);
-    // The list, empty so far, then holds every record.
-    fillTree(listEveryRecord(tarmelon::statements::selectAll()));
+    listEveryRecordAndRebuildTree(tarmelon::statements::selectAll());
+    m_changeFollower->catalogueOpened();
 }
 
 void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
@@ -131,6 +155,8 @@ void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
 bool TForm1::runStatements(const QByteArray &statements, quint8 listTarget)
 {
     ListTarget = listTarget;
+    if (std::exchange(m_listJustEmptied, false) && listTarget == ToResultList)
+        m_listStatement = statements;
     // The rows that came show whatever ends the statement, a row that failed
     // on our side too: that failure leaves exec as an exception, for the
     // handler's guard to report once the engine has returned.
@@ -188,7 +214,14 @@ void TForm1::ClearResults()
 {
     Ids.clear();
     m_listedCityTypes.clear();
+    m_listJustEmptied = true;
     m_resultList->clear();
+}
+
+void TForm1::runListStatementAgain()
+{
+    ClearResults();
+    ExecSql(m_listStatement.isEmpty() ? tarmelon::statements::selectAll() : m_listStatement, ToResultList);
 }
 
 TForm1::TreeSource TForm1::listEveryRecord(const QByteArray &selectAll)
@@ -231,6 +264,12 @@ void TForm1::selectRecord(tarmelon::RecordId id)
     const int row = static_cast<int>(Ids.rend() - found) - 1;
     ui->ListView1->selectRow(row);
     ui->ListView1->scrollTo(m_resultList->index(row, 0), QAbstractItemView::PositionAtCenter);
+}
+
+tarmelon::statements::RecordTexts TForm1::shownRecord(int row) const
+{
+    const auto cell = [&](int column) { return m_resultList->cellText(row, column); };
+    return {cell(0), cell(1), cell(2), cell(3), cell(4), cell(5)};
 }
 
 std::optional<tarmelon::RecordId> TForm1::selectedRecordId() const

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/ListedCityTypeValues.h"
 #include "core/RecordId.h"
+#include "core/StatementTexts.h"
 #include "ui/accessibility/ScreenReaderTreeFilter.h"
 #include "ui/accessibility/ReportList.h"
 #include "ui/windows/ListDescription.h"
@@ -16,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+class CatalogueFileCommands;
+class ChangeFollower;
 class EditHistory;
 class EditingMode;
 class ListOutput;
@@ -41,6 +44,16 @@ public:
     // Start-up: open the catalogue, make sure of the table, list every record,
     // build the tree.
     void FormCreate();
+    // Opens another catalogue file in place of the open one, and shows it as
+    // the start does; false, with its box shown, when the engine refuses it.
+    bool openCatalogue(const QString &path);
+    // The list runs again the statement that filled it last (every record, a
+    // city, a type, a search, a nationality), keeping what it is said to show.
+    void runListStatementAgain();
+    // The catalogue's commands of «Файл», and the following of another
+    // program's changes.
+    CatalogueFileCommands &catalogueFiles() { return *m_catalogueFiles; }
+    ChangeFollower &changeFollower() { return *m_changeFollower; }
 
     // Rebuilds the city and type tree from the records: the cities, and under
     // each city the types found in it. All nodes collapsed, none selected.
@@ -100,6 +113,8 @@ public:
     int selectedRow() const override;
     // The id of the selected row, looked up in Ids; none without a selection.
     std::optional<tarmelon::RecordId> selectedRecordId() const;
+    // A row's six texts as the list shows them.
+    tarmelon::statements::RecordTexts shownRecord(int row) const;
 
     ResultListModel *resultList() const override { return m_resultList; }
     tarmelon::Database &connection() override { return Db; }
@@ -132,6 +147,7 @@ private:
     void fillTree(TreeSource source);
     bool orgHasOwnShape();
     tarmelon::CityTypeTree groupedFromTheList() const;
+    void listTheOpenCatalogue();
 
     std::unique_ptr<Ui::TForm1> ui; // the controls of the form, this window's own
     // What the tree needs of each listed row, beside Ids.
@@ -141,6 +157,12 @@ private:
     bool m_orgHasOwnShape = false;
     std::optional<quint64> m_shapeFoundAt;
     ListDescription m_listDescription;
+    // The statement that filled the list last: the first one run into it
+    // after it was emptied.
+    QByteArray m_listStatement;
+    bool m_listJustEmptied = false;
+    CatalogueFileCommands *m_catalogueFiles = nullptr;
+    ChangeFollower *m_changeFollower = nullptr;
     ResultListModel *m_resultList = nullptr;
     std::optional<ReportList> m_resultListShown;             // goes before the list does
     std::optional<ScreenReaderTreeFilter> m_treeForScreenReaders; // and this before the tree

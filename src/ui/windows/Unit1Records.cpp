@@ -8,7 +8,7 @@
 #include "core/StatementTexts.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/ResultListModel.h"
-#include "ui/windows/StepWriting.h"
+#include "ui/windows/RecordWrites.h"
 #include "ui/windows/Unit3.h"
 
 using namespace Qt::StringLiterals;
@@ -45,14 +45,13 @@ void TForm1::ToolButton3Click()
         Dialogs::warning(u"Выберите запись для удаления!"_s);
         return;
     }
+    // The record as the person saw it when they asked: a change landing while
+    // the question is open keeps it from being deleted.
+    const tarmelon::RecordId id = *selectedRecordId();
+    const tarmelon::statements::RecordTexts shown = shownRecord(selectedRow());
     if (!Dialogs::askYesNo(u"Действительно удалить выбранную запись?"_s))
         return;
-    const QString name = m_resultList->cellText(selectedRow(), 0);
-    StepWriting writing(editHistory());
-    if (!writing.canWrite())
-        return;
-    ExecSql(tarmelon::statements::deleteRecord(*selectedRecordId()), ToResultList);
-    writing.finish({tarmelon::StepKind::RecordDeleted, name});
+    recordWrites::remove(*this, id, shown);
     listEveryRecordAndRebuildTree(tarmelon::statements::selectAll());
 }
 

@@ -10,7 +10,7 @@
 #include "ui/accessibility/ScreenReaderListFilter.h"
 #include "ui/widgets/ShowWindow.h"
 #include "ui/widgets/ToolWindow.h"
-#include "ui/windows/StepWriting.h"
+#include "ui/windows/RecordWrites.h"
 #include "ui/windows/Unit1.h"
 
 #include <QCloseEvent>
@@ -201,25 +201,20 @@ void TForm2::SpeedButton3Click()
     }
     if (!Dialogs::askYesNo(u"Действительно удалить выбранную запись?"_s))
         return;
-    StepWriting writing(Form1->editHistory());
-    if (!writing.canWrite())
-        return;
-    Form1->ExecSql(statements::deleteReference(m_shownList, Ids.at(static_cast<std::size_t>(row))),
-                   TForm1::ToReferenceList);
-    writing.finish({tarmelon::StepKind::ReferenceDeleted, ui->ListView1->item(row, 0)->text()});
+    const tarmelon::RecordId id = Ids.at(static_cast<std::size_t>(row));
+    recordWrites::writeReference(*Form1, statements::deleteReference(m_shownList, id),
+                                 {tarmelon::StepKind::ReferenceDeleted, ui->ListView1->item(row, 0)->text()});
     loadList();
 }
 
 void TForm2::SpeedButton4Click()
 {
-    StepWriting writing(Form1->editHistory());
-    if (!writing.canWrite())
-        return;
     if (RefAddMode != 0)
-        Form1->ExecSql(statements::insertReference(m_shownList, ui->Edit1->text()), TForm1::ToReferenceList);
+        recordWrites::writeReference(*Form1, statements::insertReference(m_shownList, ui->Edit1->text()),
+                                     {tarmelon::StepKind::ReferenceStored, ui->Edit1->text()});
     else if (m_renameId)
-        Form1->ExecSql(statements::renameReference(m_shownList, *m_renameId, ui->Edit1->text()), TForm1::ToReferenceList);
-    writing.finish({tarmelon::StepKind::ReferenceStored, ui->Edit1->text()});
+        recordWrites::writeReference(*Form1, statements::renameReference(m_shownList, *m_renameId, ui->Edit1->text()),
+                                     {tarmelon::StepKind::ReferenceStored, ui->Edit1->text()});
     setEditing(false);
     Form1->FillTree();
     loadList();

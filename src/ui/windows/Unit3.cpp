@@ -11,7 +11,7 @@
 #include "ui/widgets/ToolWindow.h"
 #include "ui/windows/EditingMode.h"
 #include "ui/windows/NationalityDropDown.h"
-#include "ui/windows/StepWriting.h"
+#include "ui/windows/RecordWrites.h"
 #include "ui/windows/Unit1.h"
 
 #include <QAbstractButton>
@@ -109,6 +109,7 @@ void TForm3::prepareEdit(tarmelon::RecordId id, const QStringList &texts, const 
         edits[field]->setText(texts.value(field));
     m_recordId = id;
     m_recordEtn = etn;
+    m_shown = {texts.value(0), texts.value(1), texts.value(2), texts.value(3), texts.value(4), etn};
     m_etnPicked = false;
     // A nationality missing from the list shows as none picked, rather than as
     // an item that OK would not store.
@@ -130,23 +131,15 @@ void TForm3::SpeedButton1Click()
     namespace statements = tarmelon::statements;
     const statements::RecordTexts record{ui->Edit1->text(), ui->Edit2->text(), ui->Edit3->text(),
                                          ui->Edit4->text(), ui->Edit5->text(), nationalityToStore()};
-    StepWriting writing(Form1->editHistory());
-    if (!writing.canWrite())
-        return; // the editor stays, for another try
-    const qint64 changesBefore = Form1->Db.totalChanges();
+    bool changed = false;
     tarmelon::RecordId stored = 0;
     if (AddMode != 0) {
-        Form1->ExecSql(statements::insertRecord(record), TForm1::ToResultList);
+        changed = recordWrites::add(*Form1, record);
         stored = Form1->Db.lastInsertedKey();
     } else if (m_recordId) { // the record the Edit command was given, whatever row is selected now
-        Form1->ExecSql(statements::updateRecord(record, *m_recordId), TForm1::ToResultList);
+        changed = recordWrites::change(*Form1, *m_recordId, m_shown, record);
         stored = *m_recordId;
     }
-    // A refused statement changed nothing: no record is marked as stored.
-    const bool changed = writing.finish({AddMode != 0 ? tarmelon::StepKind::RecordAdded
-                                                      : tarmelon::StepKind::RecordChanged,
-                                         record.name})
-                         && Form1->Db.totalChanges() != changesBefore;
     // Whether or not the statement went through.
     Form1->listEveryRecordAndRebuildTree(statements::selectAllAfterStoring());
     close();

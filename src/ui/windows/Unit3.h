@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/RecordId.h"
+#include "core/StatementTexts.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,9 @@ private:
     std::unique_ptr<Ui::TForm3> ui; // the controls of the form, this window's own
     std::optional<tarmelon::RecordId> m_recordId; // from Ids, by the Edit command
     QString m_recordEtn;
+    // The record as the list showed it to the Edit command: OK stores only
+    // while the catalogue still holds that.
+    tarmelon::statements::RecordTexts m_shown;
     bool m_etnPicked = false; // the person chose an item since the Edit command
     int m_lastPicked = -1;    // the item the person picked last, carried over to the next Add
 };

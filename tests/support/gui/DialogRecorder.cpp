@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/gui/DialogRecorder.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 QString kindName(Dialogs::Kind kind)
@@ -28,6 +30,8 @@ DialogRecorder::DialogRecorder()
         boxes.append(box);
         if (box.kind != Dialogs::Kind::Question)
             return Dialogs::Answer::Ok;
+        if (const std::function<void()> meanwhile = std::exchange(m_meanwhile, {}))
+            meanwhile();
         return m_answers.isEmpty() ? Dialogs::Answer::No : m_answers.takeFirst();
     });
     m_previousFileHandler = Dialogs::setFileHandler([this](const Dialogs::FileRequest &request) {

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <functional>
+
 // Takes the place of the real message boxes and file dialogs while it lives:
 // records every box and dialog and answers them from a script, so that no
 // test ever waits on one. A question with no scripted answer is answered No; a
@@ -18,6 +20,9 @@ public:
     DialogRecorder &operator=(const DialogRecorder &) = delete;
 
     void answerNextQuestion(Dialogs::Answer answer) { m_answers.append(answer); }
+    // What happens while the next question is open, before it is answered:
+    // another program's change, say.
+    void whileNextQuestionIsOpen(std::function<void()> meanwhile) { m_meanwhile = std::move(meanwhile); }
     void answerNextFileDialog(const QString &path, const QString &filter = {}) { m_files.append({path, filter}); }
 
     QList<Dialogs::Box> boxes;
@@ -31,6 +36,7 @@ private:
     Dialogs::Handler m_previous;
     Dialogs::FileHandler m_previousFileHandler;
     QList<Dialogs::Answer> m_answers;
+    std::function<void()> m_meanwhile;
     QList<Dialogs::FileChoice> m_files;
 };
 

@@ -2,10 +2,12 @@
 #include "support/gui/WindowTest.h"
 
 #include "core/ProgramFolder.h"
+#include "ui/windows/CatalogueAtStart.h"
 #include "ui/windows/Forms.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QStringEncoder>
 #include <QTest>
 
@@ -44,6 +46,8 @@ WindowTest::WindowTest()
     writeWorkingList({});
     writeProgramList({});
     tarmelon::setProgramFolder(m_program.path());
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, m_settings.path());
 }
 
 WindowTest::~WindowTest()
@@ -51,6 +55,7 @@ WindowTest::~WindowTest()
     // The windows first, while the folders and the recorder they use exist.
     destroyForms();
     tarmelon::setProgramFolder({});
+    requestCatalogueAtStart({}); // one a test asked for and never started
 }
 
 QString WindowTest::cataloguePath() const

@@ -17,6 +17,8 @@
 // - a program folder of the test's own in place of the real one (the seam of
 //   ProgramFolder), holding the record editor's list;
 // - every message box recorded and answered (DialogRecorder);
+// - the user's settings in a folder of the test's own, so that no test reads
+//   or changes a person's (the catalogue opened last among them);
 // - the five windows, made by start() as the program makes them and destroyed
 //   here.
 // Both lists start empty, which keeps start-up quiet; the catalogue does not
@@ -32,6 +34,7 @@ public:
     QString workingFolder() const { return m_working.path(); }
     QString programFolder() const { return m_program.path(); }
     QString cataloguePath() const; // database.db in the working folder
+    QString settingsFolder() const { return m_settings.path(); }
 
     // The catalogue: the org table as the program makes it, with these
     // records (ids from 1 in order), then any further statements.
@@ -55,6 +58,7 @@ public:
 private:
     WorkingFolder m_working;
     QTemporaryDir m_program;
+    QTemporaryDir m_settings;
 };
 
 // A nationality list's bytes as delivered.
