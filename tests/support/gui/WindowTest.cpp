@@ -44,6 +44,9 @@ WindowTest::WindowTest()
     writeWorkingList({});
     writeProgramList({});
     tarmelon::setProgramFolder(m_program.path());
+    // What the program remembers across starts goes to a folder of the test's
+    // own, never to the person's.
+    qputenv("XDG_CONFIG_HOME", QDir(m_program.path()).filePath(QStringLiteral("config")).toLocal8Bit());
 }
 
 WindowTest::~WindowTest()
@@ -51,6 +54,7 @@ WindowTest::~WindowTest()
     // The windows first, while the folders and the recorder they use exist.
     destroyForms();
     tarmelon::setProgramFolder({});
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 QString WindowTest::cataloguePath() const
