@@ -13,6 +13,7 @@
 #include "export/XlsxList.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Guarded.h"
+#include "ui/widgets/ProgramSettings.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/widgets/WorkProgress.h"
 
@@ -27,6 +28,8 @@
 #include <QPrinter>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -39,6 +42,8 @@ struct FileTypeOffered
     QString suffix;
     QString filter;
 };
+
+const QString LastFileTypeKey = u"list/fileType"_s;
 
 const FileTypeOffered fileTypes[] = {
     {FileType::Csv, u"csv"_s, u"Таблица CSV (*.csv)"_s},
@@ -126,13 +131,20 @@ void TForm1::saveListAs()
     QStringList filters;
     for (const FileTypeOffered &offered : fileTypes)
         filters.append(offered.filter);
+    // The type chosen last time, across starts: a person keeps to one.
+    const std::unique_ptr<QSettings> settings = programSettings();
+    const QString lastFilter = settings->value(LastFileTypeKey).toString();
+    const auto last = std::find_if(std::begin(fileTypes), std::end(fileTypes),
+                                   [&](const FileTypeOffered &offered) { return offered.filter == lastFilter; });
+    const FileTypeOffered &offered = last == std::end(fileTypes) ? fileTypes[0] : *last;
     const Dialogs::FileChoice choice = Dialogs::chooseFile(
         {true, u"Сохранить список как"_s,
-         QDir(m_saveFolder).filePath(m_listDescription.fileName() + u'.' + fileTypes[0].suffix), filters});
+         QDir(m_saveFolder).filePath(m_listDescription.fileName() + u'.' + offered.suffix), filters, offered.filter});
     if (choice.path.isEmpty())
         return;
     QString path = choice.path;
     const FileTypeOffered type = typeOf(path, choice.filter);
+    settings->setValue(LastFileTypeKey, type.filter);
     m_saveFolder = QFileInfo(path).absolutePath();
 
     const tarmelon::ShownList &list = m_resultList->asShownList();
