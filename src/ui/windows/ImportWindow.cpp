@@ -4,6 +4,7 @@
 
 #include "core/OrgTable.h"
 #include "ui/widgets/Guarded.h"
+#include "ui/widgets/InterfaceFont.h"
 #include "ui/windows/ImportSummary.h"
 
 #include <QHeaderView>
@@ -22,6 +23,7 @@ ImportWindow::ImportWindow(const QString &fileName, CatalogueImport &import, con
     , m_recheck(std::move(recheck))
 {
     ui->setupUi(this);
+    setFont(interfaceFont());
     m_add = ui->buttons->addButton(u"Добавить записи"_s, QDialogButtonBox::AcceptRole);
     m_add->setObjectName(u"add"_s);
     ui->buttons->addButton(u"Отмена"_s, QDialogButtonBox::RejectRole);
@@ -35,6 +37,8 @@ ImportWindow::ImportWindow(const QString &fileName, CatalogueImport &import, con
         headings.append(QStringView(heading).toString());
     ui->firstRows->setHorizontalHeaderLabels(headings);
     ui->firstRows->verticalHeader()->hide();
+    // A row a line, as in the list, not the style's taller default.
+    ui->firstRows->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     ui->firstRows->horizontalHeader()->setStretchLastSection(true);
     ui->summary->setAccessibleName(ui->summaryLabel->text());
 
