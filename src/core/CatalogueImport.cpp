@@ -301,16 +301,20 @@ bool CatalogueImport::findHeadings(ImportRows &rows, Check &result)
 {
     ImportRow row;
     QStringList firstRow;
+    qint64 firstRowNumber = 0;
     bool found = false;
     bool any = false;
-    while (!found && rows.next(row) && row.row <= headingRowsLookedAt) {
+    while (!found && rows.next(row)) {
         if (!any) {
             for (const std::string_view cell : row.cells) {
                 if (const QString heading = headingText(cell); !heading.isEmpty())
                     firstRow.append(heading);
             }
+            firstRowNumber = row.row;
             any = true;
         }
+        if (row.row > headingRowsLookedAt)
+            break;
         found = holdsTheName(row);
     }
     if (!any) {
@@ -320,9 +324,12 @@ bool CatalogueImport::findHeadings(ImportRows &rows, Check &result)
         return false;
     }
     if (!found) {
-        result.headerProblem = u"Ни в одной из первых %1 строк нет столбца «%2». В первой строке: %3. Заголовки "
-                               "столбцов могут быть такими: %4."_s.arg(headingRowsLookedAt)
-                                   .arg(QStringView(orgColumnHeadings[0]), quotedList(firstRow), acceptedHeadings());
+        const QString where = firstRowNumber == 1 ? u"В первой строке"_s
+                                                  : u"В строке %1 (первой непустой)"_s.arg(firstRowNumber);
+        result.headerProblem = u"Ни в одной из первых %1 строк нет столбца «%2». %3: %4. Заголовки столбцов могут "
+                               "быть такими: %5."_s.arg(headingRowsLookedAt)
+                                   .arg(QStringView(orgColumnHeadings[0]), where, quotedList(firstRow),
+                                        acceptedHeadings());
         return false;
     }
     result.headingRow = row.row;

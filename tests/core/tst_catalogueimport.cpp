@@ -171,6 +171,10 @@ void CatalogueImportTest::headerProblems_data()
     QByteArray tooLow;
     for (int row = 1; row <= 10; ++row)
         tooLow += "Заголовок " + QByteArray::number(row) + "\n";
+    QTest::newRow("blank lines above a row without the name")
+        << "\r\n;;\r\nСписок;Город\r\nДом;Уфа\r\n"_ba
+        << u"Ни в одной из первых 10 строк нет столбца «Наименование». В строке 3 (первой непустой): «Список», "
+           "«Город». "_s + accepted;
     QTest::newRow("the headings in the eleventh row")
         << tooLow + "Наименование\nДом\n"
         << u"Ни в одной из первых 10 строк нет столбца «Наименование». В первой строке: «Заголовок 1». "_s + accepted;
