@@ -6,11 +6,16 @@
 
 #include "core/CatalogueImport.h"
 #include "core/ChangeHistory.h"
+#include "core/Csv.h"
 #include "core/Database.h"
+#include "core/Statement.h"
+#include "core/StatementTexts.h"
 #include "core/WholeFile.h"
 #include "core/WriteTransaction.h"
 
 #include <QString>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,11 +32,31 @@ constexpr int VersionChecks = 100000;
     std::exit(1);
 }
 
-// The file read, checked and stored by the program's import. With the
-// history the import is a step. The import opens a write transaction of its
-// own, which a step's cannot hold until the import is made a step; here the
-// step is kept in a transaction right after the import's, which costs one
-// commit more than the import made a step will.
+// The rows of the checked file stored as the import stores them (every one:
+// the generated file repeats none), but in the caller's transaction, which
+// CatalogueImport::store cannot join yet: it opens a write transaction of its
+// own.
+qint64 storeRows(tarmelon::Database &db, const QByteArray &fileBytes)
+{
+    const QByteArray insertText = tarmelon::statements::insertBound();
+    tarmelon::Statement insert(db, tarmelon::bytesOf(insertText));
+    tarmelon::csv::Reader reader(*tarmelon::csv::utf8TextOfFile(fileBytes));
+    tarmelon::csv::Record record;
+    reader.next(record); // the headings, in the list's order
+    qint64 rows = 0;
+    while (reader.next(record)) {
+        for (std::size_t column = 0; column < record.fields.size(); ++column)
+            insert.bindText(static_cast<int>(column) + 1, tarmelon::csv::unguard(record.fields[column]));
+        if (insert.step() != SQLITE_DONE)
+            stop("store", db.errorText());
+        insert.reset();
+        ++rows;
+    }
+    return rows;
+}
+
+// The file read, checked and stored in one write transaction; with the
+// history, as a step of added records in that same transaction.
 double importSeconds(tarmelon::Database &db, tarmelon::ChangeHistory &history, const std::string &csv)
 {
     const double start = now();
@@ -39,17 +64,15 @@ double importSeconds(tarmelon::Database &db, tarmelon::ChangeHistory &history, c
     if (!file.read(QString::fromStdString(csv)))
         stop("read", file.errorString());
     tarmelon::CatalogueImport import(file.bytes());
-    tarmelon::ChangeHistory::Step step = history.beginStep();
     const tarmelon::CatalogueImport::Check check = import.check(db);
-    if (!check.canStore())
+    if (!check.canStore() || check.rowsToAdd != Records)
         stop("check", check.headerProblem + check.databaseError);
-    const tarmelon::CatalogueImport::StoreResult stored = import.store(db);
-    if (!stored.ok || stored.rowsAdded != Records)
-        stop("store", stored.errorText);
     tarmelon::WriteTransaction transaction(db);
     if (!transaction.isOpen())
         stop("begin", transaction.errorText());
-    if (!step.store({tarmelon::StepKind::Import, QStringLiteral("rows.csv"), stored.rowsAdded}))
+    tarmelon::ChangeHistory::Step step = history.beginAddingRecords();
+    const qint64 rows = storeRows(db, file.bytes());
+    if (!step.store({tarmelon::StepKind::Import, QStringLiteral("rows.csv"), rows}))
         stop("step", step.errorText());
     if (!transaction.commit())
         stop("commit", transaction.errorText());

@@ -9,13 +9,14 @@
 # which write the workbooks the reader meets with it at build time.
 # libzip-dev reads workbooks (zip archives of XML); libexpat1-dev only for the
 # tests and a fuzz target, which hold our reader of their XML against expat.
+# libxxhash-dev makes the digests the change history keeps of an import.
 # fonts-dejavu-core has the Georgian and Armenian letters that Liberation Sans
 # lacks, which a printed or PDF list takes from it through fontconfig; a bare
 # Debian root has no such font.
 tarmelon_build_packages=(
     cmake g++ ninja-build ccache
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n
-    libsqlite3-dev sqlite3 libxlsxwriter-dev libzip-dev libexpat1-dev
+    libsqlite3-dev sqlite3 libxlsxwriter-dev libzip-dev libexpat1-dev libxxhash-dev
     fonts-liberation2 fonts-comfortaa fonts-dejavu-core librsvg2-bin
     python3-openpyxl
 )

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/QtTranslation.h"
+#include "ui/windows/EditingMode.h"
 #include "ui/windows/Forms.h"
 #include "ui/windows/Unit1.h"
 
@@ -54,7 +55,7 @@ int main(int argc, char *argv[])
         if (!createForms())
             return;
         if (commandLine.editing)
-            Form1->enableEditing();
+            Form1->editingMode().enable();
         Form1->show();
         QApplication::exec();
     });

@@ -23,7 +23,9 @@ QByteArray onHistory(const char *before, const char *after = "")
     return before + QByteArray(historyTableName.data(), static_cast<qsizetype>(historyTableName.size())) + after;
 }
 
-const QByteArray stepColumns = "select id,time,kind,name,records,undone,length(changeset) from ";
+// A step holds one of its two forms (store()).
+const QByteArray keptBytes = "coalesce(length(changeset),length(added_records))";
+const QByteArray stepColumns = "select id,time,kind,name,records,undone," + keptBytes + " from ";
 
 HistoryStep stepOfRow(const Statement &row)
 {
@@ -76,9 +78,11 @@ ChangeHistory::ChangeHistory(Database &db, bool keeping, HistoryBounds bounds)
 {
 }
 
-ChangeHistory::Step::Step(ChangeHistory *history, std::unique_ptr<ChangeCapture> capture)
+ChangeHistory::Step::Step(ChangeHistory *history, std::unique_ptr<ChangeCapture> capture,
+                          std::unique_ptr<AddedRecords> added)
     : m_history(history)
     , m_capture(std::move(capture))
+    , m_added(std::move(added))
 {
 }
 
@@ -89,8 +93,26 @@ ChangeHistory::Step ChangeHistory::beginStep()
     return Step(this, std::make_unique<ChangeCapture>(m_db));
 }
 
+ChangeHistory::Step ChangeHistory::beginAddingRecords()
+{
+    if (!m_keeping)
+        return Step(this, nullptr);
+    return Step(this, nullptr, std::make_unique<AddedRecords>(m_db));
+}
+
 bool ChangeHistory::Step::store(const StepDescription &description)
 {
+    if (m_added) {
+        const std::optional<std::string> kept = m_added->kept();
+        if (!kept) {
+            m_errorText = journalProblem(m_added->errorText());
+            return false;
+        }
+        m_added.reset();
+        if (!kept->empty())
+            m_errorText = m_history->store(Form::AddedRecords, *kept, description);
+        return m_errorText.isEmpty();
+    }
     if (!m_capture)
         return true;
     const std::optional<Changeset> changeset = m_capture->changeset();
@@ -100,31 +122,37 @@ bool ChangeHistory::Step::store(const StepDescription &description)
         return false;
     if (changeset->isEmpty())
         return true;
-    m_errorText = m_history->store(*changeset, description);
+    m_errorText = m_history->store(Form::Changeset, changeset->bytes(), description);
     return m_errorText.isEmpty();
 }
 
-QString ChangeHistory::store(const Changeset &changeset, const StepDescription &description)
+QString ChangeHistory::store(Form form, std::string_view bytes, const StepDescription &description)
 {
+    // A step is kept in one of two forms, the other column null: the engine's
+    // changeset, or, for a step that only added organisations until its
+    // first undo makes their changeset, their first id and a digest of each
+    // (core/AddedRecords.h).
     const QByteArray create = onHistory(
         "create table if not exists ",
         "(`id` integer primary key autoincrement, `time` integer not null, `kind` integer not null, "
         "`name` text not null, `records` integer not null, `undone` integer not null default 0, "
-        "`changeset` blob not null)");
+        "`changeset` blob, `added_records` blob, check((`changeset` is null)<>(`added_records` is null)))");
     // The steps taken back can no longer be done again after a new one.
     const QByteArray dropUndone = onHistory("delete from ", " where undone=1");
     for (const QByteArray &text : {create, dropUndone}) {
         if (const Database::Result done = m_db.exec(text, nullptr, nullptr); !done.ok())
             return journalProblem(done.errorText);
     }
-    const QByteArray insertText = onHistory("insert into ", "(time,kind,name,records,changeset) values(?1,?2,?3,?4,?5)");
+    const QByteArray insertText = onHistory("insert into ", form == Form::Changeset
+                                                                ? "(time,kind,name,records,changeset) values(?1,?2,?3,?4,?5)"
+                                                                : "(time,kind,name,records,added_records) values(?1,?2,?3,?4,?5)");
     Statement insert(m_db, bytesOf(insertText));
     const QByteArray name = description.name.toUtf8();
     insert.bindInt64(1, QDateTime::currentSecsSinceEpoch());
     insert.bindInt64(2, static_cast<int>(description.kind));
     insert.bindText(3, bytesOf(name));
     insert.bindInt64(4, description.records);
-    insert.bindBlob(5, changeset.bytes());
+    insert.bindBlob(5, bytes);
     if (insert.step() != SQLITE_DONE)
         return journalProblem(m_db.errorText());
     return trim();
@@ -132,7 +160,7 @@ QString ChangeHistory::store(const Changeset &changeset, const StepDescription &
 
 QString ChangeHistory::trim()
 {
-    const QByteArray sizesText = onHistory("select id,length(changeset) from ", " order by id desc");
+    const QByteArray sizesText = onHistory(("select id," + keptBytes + " from ").constData(), " order by id desc");
     Statement sizes(m_db, bytesOf(sizesText));
     int kept = 0;
     qint64 bytes = 0;
@@ -236,26 +264,36 @@ HistoryMove ChangeHistory::apply(ApplyDirection direction, const std::vector<His
     const QString refused = back ? u"Отмена не выполнена"_s : u"Повтор не выполнен"_s;
     if (steps.empty())
         return {false, back ? u"Отменять нечего."_s : u"Повторять нечего."_s, std::nullopt, std::nullopt};
-    const QByteArray changesetText = onHistory("select changeset from ", " where id=?1");
+    const QByteArray keptText = onHistory("select changeset,added_records from ", " where id=?1");
     const QByteArray markText = onHistory("update ", " set undone=?2 where id=?1");
+    // From its first undo on, a step of added records is kept as their changeset.
+    const QByteArray madeText = onHistory("update ", " set undone=1,changeset=?2,added_records=null where id=?1");
     HistoryMove moved;
     for (const HistoryStep &step : steps) {
-        Statement changeset(m_db, bytesOf(changesetText));
-        changeset.bindInt64(1, step.id);
-        if (changeset.step() != SQLITE_ROW)
+        Statement kept(m_db, bytesOf(keptText));
+        kept.bindInt64(1, step.id);
+        if (kept.step() != SQLITE_ROW)
             return {false, u"%1: %2"_s.arg(refused, m_db.errorText()), std::nullopt, std::nullopt};
-        const std::string_view bytes = changeset.columnBlob(0);
-        const ChangesetApplied applied = applyChangeset(m_db, bytes, direction);
+        // Only a step that is done holds added records: only an undo meets them.
+        const bool added = back && kept.columnType(1) != SQLITE_NULL;
+        AddedRecordsTakenBack made;
+        if (added)
+            made = takeBackAddedRecords(m_db, kept.columnBlob(1));
+        const ChangesetApplied applied = added ? made.result : applyChangeset(m_db, kept.columnBlob(0), direction);
         if (applied.conflict) {
             return {false, u"%1, ничего не изменено: %2."_s.arg(refused, applied.conflict->description()), step,
                     std::nullopt};
         }
         if (!applied.ok)
             return {false, u"%1: %2"_s.arg(refused, applied.errorText), step, std::nullopt};
-        moved.record = onlyRecordOf(bytes);
-        Statement mark(m_db, bytesOf(markText));
+        const std::string_view changeset = added ? std::string_view(made.changeset) : kept.columnBlob(0);
+        moved.record = onlyRecordOf(changeset);
+        Statement mark(m_db, bytesOf(added ? madeText : markText));
         mark.bindInt64(1, step.id);
-        mark.bindInt64(2, back ? 1 : 0);
+        if (added)
+            mark.bindBlob(2, changeset);
+        else
+            mark.bindInt64(2, back ? 1 : 0);
         if (mark.step() != SQLITE_DONE)
             return {false, u"%1: %2"_s.arg(refused, m_db.errorText()), step, std::nullopt};
         moved.step = step;

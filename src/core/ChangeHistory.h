@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/AddedRecords.h"
 #include "core/ChangeCapture.h"
 #include "core/ChangesetApply.h"
 #include "core/RecordId.h"
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tarmelon {
@@ -45,11 +47,11 @@ struct HistoryStep
     QString name;
     qint64 records = 0;
     bool undone = false; // taken back: it can be done again
-    qint64 bytes = 0;    // the size of its changeset
+    qint64 bytes = 0;    // what the history keeps of it
 };
 
 // How much history is kept: the last steps, and no more than so many bytes
-// of changesets, the newest step always.
+// of them, the newest step always.
 struct HistoryBounds
 {
     int steps = 1000;
@@ -80,6 +82,9 @@ struct HistoryMove
 //     if (!step.store({StepKind::RecordDeleted, name})) show step.errorText();
 //     else transaction.commit();
 //
+// A step that only adds organisations (an import) begins with
+// beginAddingRecords() instead, and costs far less to keep (core/AddedRecords.h).
+//
 // The oldest steps go first beyond the bounds. A catalogue without the
 // history's table gets it with its first step.
 //
@@ -105,13 +110,19 @@ public:
 
     private:
         friend class ChangeHistory;
-        Step(ChangeHistory *history, std::unique_ptr<ChangeCapture> capture);
+        Step(ChangeHistory *history, std::unique_ptr<ChangeCapture> capture,
+             std::unique_ptr<AddedRecords> added = nullptr);
         ChangeHistory *m_history = nullptr;
+        // One of the two while kept, or neither.
         std::unique_ptr<ChangeCapture> m_capture;
+        std::unique_ptr<AddedRecords> m_added;
         QString m_errorText;
     };
     // Within the caller's open write transaction, before the change.
     Step beginStep();
+    // The same, for a change that does nothing but add organisations: its
+    // store() fails when the change did more.
+    Step beginAddingRecords();
 
     // Every step, newest first; empty when none (or not kept).
     std::vector<HistoryStep> steps();
@@ -135,7 +146,9 @@ private:
     HistoryMove move(ApplyDirection direction, const std::function<std::vector<HistoryStep>()> &pick);
     HistoryMove apply(ApplyDirection direction, const std::vector<HistoryStep> &steps);
     bool tableExists();
-    QString store(const Changeset &changeset, const StepDescription &description);
+    // How a step is kept (see the table's columns in store()).
+    enum class Form { Changeset, AddedRecords };
+    QString store(Form form, std::string_view bytes, const StepDescription &description);
     QString trim();
 
     Database &m_db;

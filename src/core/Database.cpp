@@ -206,6 +206,11 @@ bool Database::isReadOnly() const
     return m_db == nullptr || sqlite3_db_readonly(m_db, "main") != 0;
 }
 
+bool Database::holdsWriteLock() const
+{
+    return m_db != nullptr && sqlite3_txn_state(m_db, "main") == SQLITE_TXN_WRITE;
+}
+
 QString Database::errorText() const
 {
     return QString::fromUtf8(sqlite3_errmsg(m_db));

@@ -121,6 +121,10 @@ public:
     // Whether the engine has the file open for reading only: so opened, or
     // write protected, which the engine then takes quietly.
     bool isReadOnly() const;
+    // Whether the connection holds the file's write lock, as from the start of
+    // a write transaction ("begin immediate") to its end: until then no other
+    // program can write.
+    bool holdsWriteLock() const;
     // The file's absolute name as the engine has it; empty without one.
     QString fileName() const;
     // The engine's text of the connection's last failure.

@@ -124,6 +124,11 @@ long long Statement::columnInt64(int column) const
     return sqlite3_column_int64(m_statement, column);
 }
 
+double Statement::columnDouble(int column) const
+{
+    return sqlite3_column_double(m_statement, column);
+}
+
 std::string_view Statement::columnBlob(int column) const
 {
     // The bytes first, then their length, as for text.

@@ -73,6 +73,7 @@ public:
     // the column as another type.
     std::string_view columnText(int column) const;
     long long columnInt64(int column) const;
+    double columnDouble(int column) const;
     // A blob's bytes, as long as columnText's; NULL reads as empty.
     std::string_view columnBlob(int column) const;
 

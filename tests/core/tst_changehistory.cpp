@@ -78,13 +78,15 @@ struct Catalogue
         history = std::make_unique<ChangeHistory>(*db, true, bounds);
     }
 
-    // One thing a person did: its statements and its step, in one transaction.
-    bool step(const QByteArray &statements, const tarmelon::StepDescription &description)
+    // One thing a person did: its statements and its step, in one transaction;
+    // a step that only adds records may be kept as such.
+    bool step(const QByteArray &statements, const tarmelon::StepDescription &description,
+              bool keptAsAddedRecords = false)
     {
         tarmelon::WriteTransaction transaction(*db);
         if (!transaction.isOpen())
             return false;
-        ChangeHistory::Step step = history->beginStep();
+        ChangeHistory::Step step = keptAsAddedRecords ? history->beginAddingRecords() : history->beginStep();
         if (const Database::Result ran = db->exec(statements, nullptr, nullptr); !ran.ok()) {
             qWarning("%s", qPrintable(ran.errorText));
             return false;
@@ -124,15 +126,22 @@ class ChangeHistoryTest : public QObject
 private slots:
     void eachStepIsUndoneAndRedone_data();
     void eachStepIsUndoneAndRedone();
+    void aStepSurvivesARestart_data();
     void aStepSurvivesARestart();
     void anotherProgramsChangeRefusesTheMoveWhole_data();
     void anotherProgramsChangeRefusesTheMoveWhole();
     void anUndoKeepsAnotherProgramsChangeOfOtherTexts();
+    void anUndoOfAddedRecordsLeavesTheRecordsAddedAfterThem();
+    void recordsAddedAfterAnUndoneStepAreKeptFromTheEnginesCounter();
+    void addedRecordsThatAreNotAllTheStepDidAreNoStep_data();
+    void addedRecordsThatAreNotAllTheStepDidAreNoStep();
+    void addedRecordsAreKeptOnlyUnderTheWriteLock();
     void stepsAreTakenBackNewestFirst();
     void theOldestStepsGoBeyondTheBounds_data();
     void theOldestStepsGoBeyondTheBounds();
     void aStepThatChangedNothingIsNoStep();
     void aStepThatCannotBeKeptTakesItsChangeBack();
+    void withoutKeepingNothingIsWritten_data();
     void withoutKeepingNothingIsWritten();
     void clearEmptiesTheHistory();
     void aCopyLeavesWithoutTheHistory();
@@ -144,22 +153,28 @@ void ChangeHistoryTest::eachStepIsUndoneAndRedone_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("records");
     QTest::addColumn<qint64>("selected"); // the record the list then selects; 0: none
+    QTest::addColumn<bool>("keptAsAddedRecords");
     QTest::newRow("a record added") << statements::insertRecord(record(u"Новая община"_s))
-                                    << int(StepKind::RecordAdded) << 1 << qint64(4);
+                                    << int(StepKind::RecordAdded) << 1 << qint64(4) << false;
     QTest::newRow("a record changed") << statements::updateRecord(record(u"Татарский центр «Очаг»"_s), 2)
-                                      << int(StepKind::RecordChanged) << 1 << qint64(2);
+                                      << int(StepKind::RecordChanged) << 1 << qint64(2) << false;
     QTest::newRow("a record deleted") << statements::deleteRecord(3) << int(StepKind::RecordDeleted) << 1
-                                      << qint64(3);
-    QTest::newRow("an import") << importOf(50) << int(StepKind::Import) << 50 << qint64(0);
+                                      << qint64(3) << false;
+    QTest::newRow("an import") << importOf(50) << int(StepKind::Import) << 50 << qint64(0) << false;
+    QTest::newRow("an import kept as added records")
+        << importOf(50) << int(StepKind::Import) << 50 << qint64(0) << true;
+    QTest::newRow("a record added kept as added records")
+        << statements::insertRecord(record(u"Новая община"_s)) << int(StepKind::RecordAdded) << 1 << qint64(4)
+        << true;
     const std::pair<ReferenceList, const char *> lists[] = {
         {ReferenceList::Cities, "city"}, {ReferenceList::Categories, "cat"}, {ReferenceList::Nationalities, "dias"}};
     for (const auto &[list, table] : lists) {
-        QTest::addRow("%s: a name added", table)
-            << statements::insertReference(list, u"Новое имя"_s) << int(StepKind::ReferenceStored) << 1 << qint64(0);
+        QTest::addRow("%s: a name added", table) << statements::insertReference(list, u"Новое имя"_s)
+                                                 << int(StepKind::ReferenceStored) << 1 << qint64(0) << false;
         QTest::addRow("%s: a name changed", table) << statements::renameReference(list, 1, u"Другое имя"_s)
-                                                   << int(StepKind::ReferenceStored) << 1 << qint64(0);
-        QTest::addRow("%s: a name deleted", table)
-            << statements::deleteReference(list, 1) << int(StepKind::ReferenceDeleted) << 1 << qint64(0);
+                                                   << int(StepKind::ReferenceStored) << 1 << qint64(0) << false;
+        QTest::addRow("%s: a name deleted", table) << statements::deleteReference(list, 1)
+                                                   << int(StepKind::ReferenceDeleted) << 1 << qint64(0) << false;
     }
 }
 
@@ -169,9 +184,10 @@ void ChangeHistoryTest::eachStepIsUndoneAndRedone()
     QFETCH(int, kind);
     QFETCH(int, records);
     QFETCH(qint64, selected);
+    QFETCH(bool, keptAsAddedRecords);
     Catalogue catalogue;
     const Rows before = catalogueRows(catalogue.path);
-    QVERIFY(catalogue.step(statements, {StepKind(kind), u"Имя шага"_s, records}));
+    QVERIFY(catalogue.step(statements, {StepKind(kind), u"Имя шага"_s, records}, keptAsAddedRecords));
     const Rows after = catalogueRows(catalogue.path);
     QVERIFY(after != before);
     const std::optional<tarmelon::HistoryStep> next = catalogue.history->nextUndo();
@@ -179,7 +195,11 @@ void ChangeHistoryTest::eachStepIsUndoneAndRedone()
     QCOMPARE(int(next->kind), kind);
     QCOMPARE(next->name, u"Имя шага"_s);
     QCOMPARE(next->records, records);
-    QVERIFY(next->bytes > 0);
+    // Added records are kept as their first id and 8 bytes of each.
+    if (keptAsAddedRecords)
+        QCOMPARE(next->bytes, 8 + 8 * records);
+    else
+        QVERIFY(next->bytes > 0);
     QVERIFY(qAbs(next->time.secsTo(QDateTime::currentDateTimeUtc())) < 60);
 
     for (int round = 0; round < 2; ++round) {
@@ -199,11 +219,21 @@ void ChangeHistoryTest::eachStepIsUndoneAndRedone()
     QCOMPARE(failureOf(catalogue.history->redo()), u"Повторять нечего."_s);
 }
 
+void ChangeHistoryTest::aStepSurvivesARestart_data()
+{
+    QTest::addColumn<QByteArray>("statements");
+    QTest::addColumn<bool>("keptAsAddedRecords");
+    QTest::newRow("a record deleted") << statements::deleteRecord(2) << false;
+    QTest::newRow("an import kept as added records") << importOf(3) << true;
+}
+
 void ChangeHistoryTest::aStepSurvivesARestart()
 {
+    QFETCH(QByteArray, statements);
+    QFETCH(bool, keptAsAddedRecords);
     Catalogue catalogue;
     const Rows before = catalogueRows(catalogue.path);
-    QVERIFY(catalogue.step(statements::deleteRecord(2), {StepKind::RecordDeleted, u"Татарский центр"_s}));
+    QVERIFY(catalogue.step(statements, {StepKind::RecordDeleted, u"Татарский центр"_s}, keptAsAddedRecords));
     const Rows after = catalogueRows(catalogue.path);
     catalogue.reopen();
     QCOMPARE(failureOf(catalogue.history->undo()), QString());
@@ -222,41 +252,64 @@ void ChangeHistoryTest::anotherProgramsChangeRefusesTheMoveWhole_data()
     QTest::addColumn<bool>("undoFirst"); // the step is taken back, then done again
     QTest::addColumn<QByteArray>("elsewhere");
     QTest::addColumn<QString>("refusal");
+    QTest::addColumn<bool>("keptAsAddedRecords");
     const QByteArray added = statements::insertRecord(record(u"Новая община"_s));
     QTest::newRow("an added record changed")
         << added << false << QByteArray("update org set address='ул. Ленина, 2' where id=4;")
         << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе изменили запись "
-           u"«Новая община» (№ 4)."_s;
+           u"«Новая община» (№ 4)."_s << false;
     QTest::newRow("an added record renamed")
         << added << false << QByteArray("update org set name='Иначе' where id=4;")
         << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе изменили запись "
-           u"«Иначе» (№ 4)."_s;
+           u"«Иначе» (№ 4)."_s << false;
     QTest::newRow("an added record deleted")
         << added << false << QByteArray("delete from org where id=4;")
         << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе удалили запись "
-           u"«Новая община» (№ 4)."_s;
+           u"«Новая община» (№ 4)."_s << false;
     QTest::newRow("a changed record changed again")
         << statements::updateRecord(record(u"Центр"_s), 2) << false
         << QByteArray("update org set name='Центр «Очаг»' where id=2;")
         << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе изменили запись "
-           u"«Центр «Очаг»» (№ 2)."_s;
+           u"«Центр «Очаг»» (№ 2)."_s << false;
     QTest::newRow("a deleted record's id given again")
         << statements::deleteRecord(1) << false << QByteArray("insert into org(id,name) values(1,'Чужая');")
         << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе записали запись "
-           u"«Чужая» (№ 1) под тем же номером."_s;
+           u"«Чужая» (№ 1) под тем же номером."_s << false;
     QTest::newRow("one row of an import changed")
         << importOf(3) << false << QByteArray("update org set director='Иванов' where id=5;")
         << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе изменили запись "
-           u"«Импорт 2» (№ 5)."_s;
+           u"«Импорт 2» (№ 5)."_s << false;
     QTest::newRow("a renamed city deleted")
         << statements::renameReference(ReferenceList::Cities, 2, u"Казань-на-Волге"_s) << false
         << QByteArray("delete from city where id=2;")
         << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе удалили город "
-           u"«Казань-на-Волге» в справочнике городов."_s;
+           u"«Казань-на-Волге» в справочнике городов."_s << false;
     QTest::newRow("a deleted record changed before it is deleted again")
         << statements::deleteRecord(2) << true << QByteArray("update org set name='Изменённый' where id=2;")
         << u"Повтор не выполнен, ничего не изменено: после этого шага в другой программе изменили запись "
-           u"«Изменённый» (№ 2)."_s;
+           u"«Изменённый» (№ 2)."_s << false;
+    // Records kept as added: each compared with its digest; a deleted one
+    // has no name left to give.
+    QTest::newRow("a record added by an import changed")
+        << importOf(3) << false << QByteArray("update org set director='Иванов' where id=5;")
+        << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе изменили запись "
+           u"«Импорт 2» (№ 5)."_s << true;
+    QTest::newRow("a record added by an import renamed")
+        << importOf(3) << false << QByteArray("update org set name='Иначе' where id=5;")
+        << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе изменили запись "
+           u"«Иначе» (№ 5)."_s << true;
+    QTest::newRow("a record added by an import deleted")
+        << importOf(3) << false << QByteArray("delete from org where id=5;")
+        << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе удалили запись "
+           u"(№ 5)."_s << true;
+    QTest::newRow("the last record added by an import deleted")
+        << importOf(3) << false << QByteArray("delete from org where id=6;")
+        << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе удалили запись "
+           u"(№ 6)."_s << true;
+    QTest::newRow("an id of an import taken back given again")
+        << importOf(3) << true << QByteArray("insert into org(id,name) values(5,'Чужая');")
+        << u"Повтор не выполнен, ничего не изменено: после этого шага в другой программе записали запись "
+           u"«Чужая» (№ 5) под тем же номером."_s << true;
 }
 
 void ChangeHistoryTest::anotherProgramsChangeRefusesTheMoveWhole()
@@ -265,8 +318,9 @@ void ChangeHistoryTest::anotherProgramsChangeRefusesTheMoveWhole()
     QFETCH(bool, undoFirst);
     QFETCH(QByteArray, elsewhere);
     QFETCH(QString, refusal);
+    QFETCH(bool, keptAsAddedRecords);
     Catalogue catalogue;
-    QVERIFY(catalogue.step(step, {StepKind::RecordChanged, u"Шаг"_s}));
+    QVERIFY(catalogue.step(step, {StepKind::RecordChanged, u"Шаг"_s}, keptAsAddedRecords));
     if (undoFirst)
         QCOMPARE(failureOf(catalogue.history->undo()), QString());
     Database other;
@@ -294,6 +348,79 @@ void ChangeHistoryTest::anUndoKeepsAnotherProgramsChangeOfOtherTexts()
     QCOMPARE(failureOf(catalogue.history->undo()), QString());
     QCOMPARE(CatalogueFile(catalogue.path).rows("select name, etn from org where id=2;"),
              (Rows{{u"Татарский центр"_s, u"Татары"_s}}));
+}
+
+void ChangeHistoryTest::anUndoOfAddedRecordsLeavesTheRecordsAddedAfterThem()
+{
+    Catalogue catalogue;
+    QVERIFY(catalogue.step(importOf(3), {StepKind::Import, u"файл.csv"_s, 3}, true));
+    Database other;
+    QVERIFY(other.open(catalogue.path).ok());
+    QVERIFY(other.exec(statements::insertRecord(record(u"Чужая"_s)), nullptr, nullptr).ok());
+    const Rows before = catalogueRows(catalogue.path);
+    QCOMPARE(failureOf(catalogue.history->undo()), QString());
+    QCOMPARE(CatalogueFile(catalogue.path).rows("select id, name from org where id>3;"),
+             (Rows{{u"7"_s, u"Чужая"_s}}));
+    QCOMPARE(failureOf(catalogue.history->redo()), QString());
+    QCOMPARE(catalogueRows(catalogue.path), before);
+}
+
+void ChangeHistoryTest::recordsAddedAfterAnUndoneStepAreKeptFromTheEnginesCounter()
+{
+    // The engine gives no id twice: after an undo the next records start
+    // above the ones taken back, not above the largest id left.
+    Catalogue catalogue;
+    const Rows atStart = catalogueRows(catalogue.path);
+    QVERIFY(catalogue.step(importOf(3), {StepKind::Import, u"первый.csv"_s, 3}, true));
+    QCOMPARE(failureOf(catalogue.history->undo()), QString());
+    QVERIFY(catalogue.step(importOf(2), {StepKind::Import, u"второй.csv"_s, 2}, true));
+    QCOMPARE(CatalogueFile(catalogue.path).rows("select id from org where id>3;"), (Rows{{u"7"_s}, {u"8"_s}}));
+    const Rows afterSecond = catalogueRows(catalogue.path);
+    const HistoryMove undone = catalogue.history->undo();
+    QCOMPARE(failureOf(undone), QString());
+    QCOMPARE(undone.step->name, u"второй.csv"_s);
+    QCOMPARE(catalogueRows(catalogue.path), atStart);
+    QCOMPARE(failureOf(catalogue.history->redo()), QString());
+    QCOMPARE(catalogueRows(catalogue.path), afterSecond);
+}
+
+void ChangeHistoryTest::addedRecordsThatAreNotAllTheStepDidAreNoStep_data()
+{
+    QTest::addColumn<QByteArray>("statements");
+    QTest::addColumn<QString>("reason");
+    const QString didMore = u"шаг добавления записей изменил в каталоге и другое"_s;
+    const QByteArray added = statements::insertRecord(record(u"Новая община"_s));
+    QTest::newRow("a record changed") << statements::updateRecord(record(u"Центр"_s), 2) << didMore;
+    QTest::newRow("a record deleted") << statements::deleteRecord(1) << didMore;
+    QTest::newRow("a record added, then changed")
+        << added + "update org set name='Иначе' where id=4;" << didMore;
+    QTest::newRow("a record added, another deleted") << added + statements::deleteRecord(1) << didMore;
+    QTest::newRow("a name added to a list")
+        << added + statements::insertReference(ReferenceList::Cities, u"Уфа"_s) << didMore;
+    QTest::newRow("records given ids apart") << QByteArray("insert into org(id,name) values(10,'А'),(12,'Б');")
+                                             << u"добавленные записи получили номера не подряд"_s;
+}
+
+void ChangeHistoryTest::addedRecordsThatAreNotAllTheStepDidAreNoStep()
+{
+    QFETCH(QByteArray, statements);
+    QFETCH(QString, reason);
+    Catalogue catalogue;
+    tarmelon::WriteTransaction transaction(*catalogue.db);
+    ChangeHistory::Step step = catalogue.history->beginAddingRecords();
+    QVERIFY(catalogue.db->exec(statements, nullptr, nullptr).ok());
+    QVERIFY(!step.store({StepKind::Import, u"файл.csv"_s}));
+    QCOMPARE(step.errorText(), u"Изменение не записано в журнал: "_s + reason);
+}
+
+void ChangeHistoryTest::addedRecordsAreKeptOnlyUnderTheWriteLock()
+{
+    // Without it another program's records could be taken for the step's.
+    Catalogue catalogue;
+    ChangeHistory::Step step = catalogue.history->beginAddingRecords();
+    QVERIFY(catalogue.db->exec(importOf(2), nullptr, nullptr).ok());
+    QVERIFY(!step.store({StepKind::Import, u"файл.csv"_s, 2}));
+    QCOMPARE(step.errorText(), u"Изменение не записано в журнал: добавление записей начато вне транзакции записи"_s);
 }
 
 void ChangeHistoryTest::stepsAreTakenBackNewestFirst()
@@ -340,10 +467,12 @@ void ChangeHistoryTest::theOldestStepsGoBeyondTheBounds_data()
     QTest::addColumn<int>("steps");
     QTest::addColumn<int>("bytesPerStep"); // about, in the record's address
     QTest::addColumn<int>("kept");
-    QTest::newRow("a thousand steps") << 1000 << qint64(100'000'000) << 1003 << 10 << 1000;
-    QTest::newRow("within both") << 1000 << qint64(100'000'000) << 20 << 10 << 20;
-    QTest::newRow("more bytes than allowed") << 1000 << qint64(25'000) << 8 << 10'000 << 2;
-    QTest::newRow("one step above the bytes, the newest") << 1000 << qint64(25'000) << 2 << 40'000 << 1;
+    QTest::addColumn<bool>("keptAsAddedRecords"); // then 16 bytes a step
+    QTest::newRow("a thousand steps") << 1000 << qint64(100'000'000) << 1003 << 10 << 1000 << false;
+    QTest::newRow("within both") << 1000 << qint64(100'000'000) << 20 << 10 << 20 << false;
+    QTest::newRow("more bytes than allowed") << 1000 << qint64(25'000) << 8 << 10'000 << 2 << false;
+    QTest::newRow("one step above the bytes, the newest") << 1000 << qint64(25'000) << 2 << 40'000 << 1 << false;
+    QTest::newRow("more bytes of added records than allowed") << 1000 << qint64(100) << 8 << 10 << 6 << true;
 }
 
 void ChangeHistoryTest::theOldestStepsGoBeyondTheBounds()
@@ -353,12 +482,14 @@ void ChangeHistoryTest::theOldestStepsGoBeyondTheBounds()
     QFETCH(int, steps);
     QFETCH(int, bytesPerStep);
     QFETCH(int, kept);
+    QFETCH(bool, keptAsAddedRecords);
     Catalogue catalogue({maxSteps, maxBytes});
     QVERIFY(catalogue.db->exec("pragma synchronous=off;", nullptr, nullptr).ok());
     for (int step = 1; step <= steps; ++step) {
         statements::RecordTexts texts = record(QString::number(step));
         texts.address = QString(bytesPerStep, u'x');
-        QVERIFY(catalogue.step(statements::insertRecord(texts), {StepKind::RecordAdded, QString::number(step)}));
+        QVERIFY(catalogue.step(statements::insertRecord(texts), {StepKind::RecordAdded, QString::number(step)},
+                               keptAsAddedRecords));
     }
     const std::vector<tarmelon::HistoryStep> left = catalogue.history->steps();
     QCOMPARE(int(left.size()), kept);
@@ -390,14 +521,24 @@ void ChangeHistoryTest::aStepThatCannotBeKeptTakesItsChangeBack()
     QCOMPARE(catalogueRows(catalogue.path), before);
 }
 
+void ChangeHistoryTest::withoutKeepingNothingIsWritten_data()
+{
+    QTest::addColumn<QByteArray>("statements");
+    QTest::addColumn<bool>("keptAsAddedRecords");
+    QTest::newRow("a record deleted") << statements::deleteRecord(1) << false;
+    QTest::newRow("an import") << importOf(3) << true;
+}
+
 void ChangeHistoryTest::withoutKeepingNothingIsWritten()
 {
+    QFETCH(QByteArray, statements);
+    QFETCH(bool, keptAsAddedRecords);
     Catalogue catalogue;
     ChangeHistory notKept(*catalogue.db, false);
     QVERIFY(!notKept.isKept());
     tarmelon::WriteTransaction transaction(*catalogue.db);
-    ChangeHistory::Step step = notKept.beginStep();
-    QVERIFY(catalogue.db->exec(statements::deleteRecord(1), nullptr, nullptr).ok());
+    ChangeHistory::Step step = keptAsAddedRecords ? notKept.beginAddingRecords() : notKept.beginStep();
+    QVERIFY(catalogue.db->exec(statements, nullptr, nullptr).ok());
     QVERIFY(step.store({StepKind::RecordDeleted, u"Армянская община"_s}));
     QVERIFY(transaction.commit());
     QCOMPARE(CatalogueFile(catalogue.path).rows("select name from sqlite_schema where name='change_history';"),

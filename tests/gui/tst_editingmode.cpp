@@ -10,6 +10,7 @@
 #include "support/gui/WindowTest.h"
 #include "ui/widgets/ReportList.h"
 #include "ui/widgets/ResultListModel.h"
+#include "ui/windows/EditingMode.h"
 #include "ui/windows/Unit1.h"
 #include "ui/windows/Unit2.h"
 #include "ui/windows/Unit3.h"
@@ -125,7 +126,7 @@ void EditingModeTest::start(bool editing)
 {
     QVERIFY(m_windows->start());
     if (editing)
-        Form1->enableEditing();
+        Form1->editingMode().enable();
     Form1->show();
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
@@ -180,7 +181,7 @@ void EditingModeTest::theModeShowsItsCommands()
     // A passing message of the bar, as after a save, leaves the mode in view.
     m_windows->dialogs.answerNextFileDialog(QDir(m_windows->workingFolder()).filePath(u"список.csv"_s),
                                             u"Таблица CSV (*.csv)"_s);
-    Form1->saveListAs();
+    ui(Form1).SaveListAs->trigger();
     QVERIFY(ui(Form1).StatusBar1->currentMessage().startsWith(u"Список сохранён"_s));
     QCOMPARE(editingModeLabel(), status);
 }

@@ -5,6 +5,7 @@
 #include "support/gui/Controls.h"
 #include "support/gui/ListAndTree.h"
 #include "support/gui/WindowTest.h"
+#include "ui/windows/EditingMode.h"
 #include "ui/windows/ImportWindow.h"
 #include "ui/windows/Unit1.h"
 
@@ -104,7 +105,7 @@ void ImportTest::init()
         {u"Центр"_s, {}, u"Иванов"_s, u"Казань"_s, {}, u"татары"_s},
     });
     QVERIFY(m_windows->start());
-    Form1->enableEditing();
+    Form1->editingMode().enable();
 }
 
 void ImportTest::cleanup()

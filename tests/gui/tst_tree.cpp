@@ -75,11 +75,9 @@ void TreeTest::exec(const QByteArray &statements)
 
 void TreeTest::buildFromTheListedRecords()
 {
-    Form1->ClearResults();
-    Form1->ExecSql(tarmelon::statements::selectAll(), TForm1::ToResultList);
     StatementLog log(Form1->Db.handle());
-    Form1->FillTree();
-    QCOMPARE(log.statements, QStringList{});
+    Form1->listEveryRecordAndRebuildTree(tarmelon::statements::selectAll());
+    QCOMPARE(log.statements, QStringList{u"select * from org;"_s});
 }
 
 QTreeWidgetItem *TreeTest::node(const QString &city, const QString &type) const
@@ -204,11 +202,10 @@ void TreeTest::onlyTheProgramsOwnTableIsBuiltInOnePass()
     // The window, which learnt at start-up that org was its own, notices the
     // change of another program: after every record is listed again the tree
     // is made from the list only on the program's own table.
-    Form1->ClearResults();
-    Form1->ExecSql(tarmelon::statements::selectAll(), TForm1::ToResultList);
     StatementLog log(Form1->Db.handle());
-    Form1->FillTree();
+    Form1->listEveryRecordAndRebuildTree(tarmelon::statements::selectAll());
     m_windows->dialogs.clear(); // a missing table is reported, as ever
+    log.statements.removeAll(u"select * from org;"_s);
     QCOMPARE(log.statements.isEmpty(), own);
 }
 

@@ -5,6 +5,7 @@
 #include "core/ProgramFolder.h"
 #include "support/gui/Controls.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/windows/EditingMode.h"
 #include "ui/windows/Forms.h"
 #include "ui/windows/Unit1.h"
 #include "ui/windows/Unit2.h"
@@ -162,7 +163,7 @@ bool shootImportWindow(const QString &folder, const QString &path)
             if (button->text() == u"Отмена"_s)
                 button->click();
     });
-    Form1->importFromSpreadsheet();
+    ui(Form1).ImportFromSpreadsheet->trigger();
     Dialogs::setFileHandler(real);
     settle(Form1);
     if (!saved)
@@ -176,7 +177,7 @@ bool savePrintedList(const QString &path)
 {
     const Dialogs::FileHandler real = Dialogs::setFileHandler(
         [&](const Dialogs::FileRequest &) { return Dialogs::FileChoice{path, u"Документ PDF (*.pdf)"_s}; });
-    Form1->saveListAs();
+    ui(Form1).SaveListAs->trigger();
     Dialogs::setFileHandler(real);
     const bool saved = QFile::exists(path);
     QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << '\n';
@@ -226,7 +227,7 @@ int main(int argc, char *argv[])
     all &= shootMenu(ui(Form1).N1, output.filePath(u"file-menu.png"_s));
     all &= savePrintedList(QDir(arguments[1]).filePath(u"list.pdf"_s));
 
-    Form1->enableEditing();
+    Form1->editingMode().enable();
     ui(Form1).StatusBar1->clearMessage(); // the save's, above
     ui(Form1).ListView1->selectRow(0);
     settle(Form1);

@@ -2,13 +2,17 @@
 #include "ui/windows/SpreadsheetImport.h"
 
 #include "core/CatalogueImport.h"
+#include "core/StatementTexts.h"
 #include "core/WholeFile.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/widgets/Guarded.h"
 #include "ui/widgets/ProgramSettings.h"
 #include "ui/widgets/WorkProgress.h"
 #include "ui/windows/ImportSummary.h"
 #include "ui/windows/ImportWindow.h"
+#include "ui/windows/MainWindowAccess.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -35,9 +39,10 @@ QString notLoaded(const QString &path)
 
 } // namespace
 
-SpreadsheetImport::SpreadsheetImport(MainWindow mainWindow)
-    : m_main(std::move(mainWindow))
+SpreadsheetImport::SpreadsheetImport(MainWindowAccess &window, QAction *command)
+    : m_window(window)
 {
+    connectGuarded(command, &QAction::triggered, this, &SpreadsheetImport::importFromSpreadsheet);
 }
 
 QString SpreadsheetImport::chooseFile() const
@@ -56,7 +61,7 @@ QString SpreadsheetImport::chooseFile() const
     return file.path;
 }
 
-void SpreadsheetImport::run()
+void SpreadsheetImport::importFromSpreadsheet()
 {
     const QString path = chooseFile();
     if (path.isEmpty())
@@ -73,7 +78,7 @@ void SpreadsheetImport::run()
     spreadsheet.setTrimEdgeSpaces(true);
     const auto checked = [&] {
         WorkProgress reading(u"Чтение файла «%1»…"_s.arg(shownName(path)), bytes.size() > LargeFileBytes);
-        return spreadsheet.check(m_main.db, reading.progress());
+        return spreadsheet.check(m_window.connection(), reading.progress());
     };
     CatalogueImport::Check check = checked();
     if (check.cancelled)
@@ -104,7 +109,8 @@ void SpreadsheetImport::run()
         return;
     }
 
-    ImportWindow window(QFileInfo(path).fileName(), spreadsheet, check, checked, m_main.window);
+    // No parent, as the message boxes: modal to the whole program.
+    ImportWindow window(QFileInfo(path).fileName(), spreadsheet, check, checked);
     if (window.exec() != QDialog::Accepted)
         return;
     check = window.check();
@@ -113,16 +119,16 @@ void SpreadsheetImport::run()
     {
         WorkProgress storing(u"Добавление записей из файла «%1»…"_s.arg(shownName(path)),
                              worthShowingProgress(check.rowsToAdd));
-        stored = spreadsheet.store(m_main.db, storing.progress());
+        stored = spreadsheet.store(m_window.connection(), storing.progress());
     }
     if (stored.cancelled) {
-        m_main.tell(u"Импорт отменён: ничего не добавлено"_s);
+        m_window.showStatusMessage(u"Импорт отменён: ничего не добавлено"_s);
         return;
     }
     if (!stored.ok) {
         Dialogs::plainError(stored.errorText);
         return;
     }
-    m_main.showEveryRecord();
-    m_main.tell(u"Добавлено записей: %1"_s.arg(stored.rowsAdded));
+    m_window.listEveryRecordAndRebuildTree(tarmelon::statements::selectAll());
+    m_window.showStatusMessage(u"Добавлено записей: %1"_s.arg(stored.rowsAdded));
 }

@@ -10,6 +10,9 @@
 #include "ui/widgets/ReportList.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/widgets/WholeTextToolTipDelegate.h"
+#include "ui/windows/EditingMode.h"
+#include "ui/windows/ListOutput.h"
+#include "ui/windows/SpreadsheetImport.h"
 #include "ui/windows/Unit2.h"
 
 #include <QCloseEvent>
@@ -36,7 +39,11 @@ TForm1::TForm1(QWidget *parent)
     setUpResultList();
     setUpTree();
     connectHandlers();
-    setUpListOutput();
+    m_editingMode = std::make_unique<EditingMode>(EditingMode::Controls{
+        ui->ToolButton1, ui->ToolButton2, ui->ToolButton3, ui->N2, ui->N7, ui->ListView1, ui->StatusBar1, ui->TreeView1});
+    m_listOutput = std::make_unique<ListOutput>(*this, ui->ListView1,
+                                                ListOutput::Commands{ui->CopyRow, ui->SaveListAs, ui->PrintList});
+    m_spreadsheetImport = std::make_unique<SpreadsheetImport>(*this, ui->ImportFromSpreadsheet);
     setUpLayout();
 }
 
@@ -52,6 +59,17 @@ void TForm1::closeEvent(QCloseEvent *event)
     // The main window's close ends the program, whatever else is shown.
     event->accept();
     QCoreApplication::quit();
+}
+
+void TForm1::ToolButton6Click()
+{
+    // Ends the run at once: no window is asked to close.
+    QCoreApplication::exit(0);
+}
+
+void TForm1::N6Click()
+{
+    ToolButton6Click();
 }
 
 void TForm1::setUpResultList()
@@ -82,7 +100,6 @@ void TForm1::connectHandlers()
     onTrigger(ui->N9, &TForm1::N9Click);
     onTrigger(ui->N10, &TForm1::N10Click);
     onTrigger(ui->N12, &TForm1::N12Click);
-    onTrigger(ui->ImportFromSpreadsheet, &TForm1::importFromSpreadsheet);
     connectGuarded(ui->TreeView1, &QTreeWidget::itemClicked, this, &TForm1::TreeView1Click);
 }
 
@@ -93,19 +110,18 @@ void TForm1::FormCreate()
         Dialogs::plainError(opened.errorText);
     tarmelon::registerUnicodeLike(Db); // letters of every alphabet match in either case
     ExecSql(tarmelon::statements::createOrgTable(), ToResultList);
-    ExecSql(tarmelon::statements::selectAll(), ToResultList);
-    FillTree();
+    // The list, empty so far, then holds every record.
+    fillTree(listEveryRecord(tarmelon::statements::selectAll()));
 }
 
 void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
 {
+    runStatements(statements, listTarget);
+}
+
+bool TForm1::runStatements(const QByteArray &statements, quint8 listTarget)
+{
     ListTarget = listTarget;
-    // A select of every record into the emptied list leaves in it all the tree
-    // needs; anything else run since, and the list may no longer say.
-    const bool everyRecord = listTarget == ToResultList && Ids.empty()
-                             && (statements == tarmelon::statements::selectAll()
-                                 || statements == tarmelon::statements::selectAllAfterStoring());
-    m_listHoldsEveryRecord = false;
     // The rows that came show whatever ends the statement, a row that failed
     // on our side too: that failure leaves exec as an exception, for the
     // handler's guard to report once the engine has returned.
@@ -115,7 +131,7 @@ void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
                 listTarget == ToResultList ? std::span<const int>(ListedCityTypes::ColumnsRead) : std::span<const int>());
     if (!result.ok())
         Dialogs::plainError(result.errorText);
-    m_listHoldsEveryRecord = everyRecord && result.ok();
+    return result.ok();
 }
 
 int TForm1::OrgRowCallback(void *form, int columnCount, char **values, char **names)
@@ -162,16 +178,33 @@ void TForm1::ClearResults()
 {
     Ids.clear();
     m_listedCityTypes.clear();
-    m_listHoldsEveryRecord = false;
     m_resultList->clear();
+}
+
+TForm1::TreeSource TForm1::listEveryRecord(const QByteArray &selectAll)
+{
+    // Every row the tree's pass would read is then in the list, unless the
+    // select failed part-way.
+    return runStatements(selectAll, ToResultList) ? TreeSource::EveryRecordListed : TreeSource::Catalogue;
 }
 
 void TForm1::listEveryRecordAndRebuildTree(const QByteArray &selectAll)
 {
     ClearResults();
     describeList(ListDescription::everything());
-    ExecSql(selectAll, ToResultList);
-    FillTree();
+    fillTree(listEveryRecord(selectAll));
+}
+
+void TForm1::showStatusMessage(const QString &message)
+{
+    ui->StatusBar1->showMessage(message);
+}
+
+void TForm1::ToolButton5Click()
+{
+    ClearResults();
+    describeList(ListDescription::everything());
+    ExecSql(tarmelon::statements::selectAll(), ToResultList);
 }
 
 int TForm1::selectedRow() const

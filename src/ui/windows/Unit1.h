@@ -8,6 +8,7 @@
 #include "ui/widgets/ReportList.h"
 #include "ui/windows/ListDescription.h"
 #include "ui/windows/ListedCityTypes.h"
+#include "ui/windows/MainWindowAccess.h"
 
 #include <QMainWindow>
 
@@ -15,15 +16,20 @@
 #include <optional>
 #include <vector>
 
+class EditingMode;
+class ListOutput;
 class ResultListModel;
+class SpreadsheetImport;
 namespace Ui {
 class TForm1;
 }
 
 // The main window: the catalogue's one connection, the statement runner through
 // which every window reads and changes records, the result list with the ids of
-// its rows, and the commands of the toolbar and the menu.
-class TForm1 : public QMainWindow
+// its rows, and the commands of the toolbar and the menu. What it does beyond
+// them is each in a class of its own that it owns, which reaches it through
+// MainWindowAccess.
+class TForm1 : public QMainWindow, public MainWindowAccess
 {
     Q_OBJECT
 
@@ -60,31 +66,17 @@ public:
     void N12Click();         // about the program
     void TreeView1Click();
 
-    // The editing mode, asked for on the command line (--edit): the commands
-    // that are otherwise hidden are shown, with their keys, the import from a
-    // spreadsheet among them, and the status bar says that changes are stored
-    // at once. Without it the window stays as it starts.
-    void enableEditing();
-    bool editingEnabled() const { return m_editing; }
-    // «Записи → Импорт из таблицы…»: a CSV file's rows become records.
-    void importFromSpreadsheet();
+    // The editing mode, which the start turns on (--edit); the record editor
+    // completes from it.
+    EditingMode &editingMode() { return *m_editingMode; }
 
-    // The list taken along: its selected row copied, the whole list saved as
-    // a file or printed, always as it is shown now.
-    void copySelectedRow();
-    void saveListAs();
-    void printList();
     // Said by each command that fills the list: what it shows now, by which a
     // saved or printed list is named.
     void describeList(const ListDescription &description) { m_listDescription = description; }
-    const ListDescription &listDescription() const { return m_listDescription; }
+    const ListDescription &listDescription() const override { return m_listDescription; }
 
     // Selects the record's row and brings it into view, when it is listed.
     void selectRecord(tarmelon::RecordId id);
-    // The cities and the types of the catalogue as the tree holds them: each
-    // once, in alphabetical order, letter case aside, empty ones left out.
-    QStringList citiesInTheTree() const;
-    QStringList typesInTheTree() const;
 
     // Where ExecSql sends the rows of a select: ListTarget's two values.
     static constexpr quint8 ToResultList = 0;    // this window's list and Ids
@@ -97,15 +89,17 @@ public:
     // Empties the list and Ids together before a select refills them.
     void ClearResults();
     // After a change of records: the list shows every record again, by the
-    // given select of all records, and the tree is rebuilt.
-    void listEveryRecordAndRebuildTree(const QByteArray &selectAll);
+    // given select of all records, and the tree is rebuilt from its rows.
+    void listEveryRecordAndRebuildTree(const QByteArray &selectAll) override;
 
     // The selected row of ListView1, or -1 when none is selected.
-    int selectedRow() const;
+    int selectedRow() const override;
     // The id of the selected row, looked up in Ids; none without a selection.
     std::optional<tarmelon::RecordId> selectedRecordId() const;
 
-    ResultListModel *resultList() const { return m_resultList; }
+    ResultListModel *resultList() const override { return m_resultList; }
+    tarmelon::Database &connection() override { return Db; }
+    void showStatusMessage(const QString &message) override;
 
     tarmelon::Database Db;
     std::vector<tarmelon::RecordId> Ids; // one per row of ListView1, in row order
@@ -124,27 +118,31 @@ private:
     void setUpTree();
     void setUpLayout();
     void connectHandlers();
-    void setUpListOutput();
+    // Runs the statements as ExecSql does, and says whether they succeeded.
+    bool runStatements(const QByteArray &statements, quint8 listTarget);
+    // Where the tree's one pass takes its rows from: the catalogue, or the list
+    // right after a select of every record into it, when it holds them all.
+    enum class TreeSource { Catalogue, EveryRecordListed };
+    // Fills the emptied list by the given select of all records.
+    TreeSource listEveryRecord(const QByteArray &selectAll);
+    void fillTree(TreeSource source);
     bool orgHasOwnShape();
     tarmelon::CityTypeTree groupedFromTheList() const;
 
     std::unique_ptr<Ui::TForm1> ui; // the controls of the form, this window's own
-    bool m_editing = false;
     // What the tree needs of each listed row, beside Ids.
     ListedCityTypes m_listedCityTypes;
-    // The list holds every record, from a select of all of them after it was
-    // emptied, and nothing ran since: the tree built next is made from its
-    // rows. Taken by that build.
-    bool m_listHoldsEveryRecord = false;
     // Whether org is the program's own table, as last found, and the
     // connection's count of schema changes then.
     bool m_orgHasOwnShape = false;
     std::optional<quint64> m_shapeFoundAt;
     ListDescription m_listDescription;
-    QString m_saveFolder; // where the list was saved last
     ResultListModel *m_resultList = nullptr;
     std::optional<ReportList> m_resultListShown;             // goes before the list does
     std::optional<ScreenReaderTreeFilter> m_treeForScreenReaders; // and this before the tree
+    std::unique_ptr<EditingMode> m_editingMode;
+    std::unique_ptr<ListOutput> m_listOutput;
+    std::unique_ptr<SpreadsheetImport> m_spreadsheetImport;
 };
 
 extern TForm1 *Form1;

@@ -13,8 +13,6 @@
 #include "ui/widgets/WholeTextToolTipDelegate.h"
 #include "ui/windows/CityTypeNode.h"
 
-#include <utility>
-
 namespace {
 
 // The depth-first position (collapsed children counted) of the city node whose
@@ -87,17 +85,21 @@ tarmelon::CityTypeTree TForm1::groupedFromTheList() const
 
 void TForm1::FillTree()
 {
+    fillTree(TreeSource::Catalogue);
+}
+
+void TForm1::fillTree(TreeSource source)
+{
     // The one pass agrees with the per-city statements only on the program's own
     // table; on any other, or if the pass fails, the statements themselves run
     // and report what goes wrong. Right after a select of every record the
     // list holds every row the pass would read: the tree is made from it.
     tarmelon::CityTypeTree grouped;
-    const bool fromTheList = std::exchange(m_listHoldsEveryRecord, false);
     if (!orgHasOwnShape()) {
         FillTreeByCityStatements();
         return;
     }
-    if (fromTheList) {
+    if (source == TreeSource::EveryRecordListed) {
         grouped = groupedFromTheList();
     } else if (!tarmelon::groupCitiesAndTypes(Db, grouped).ok()) {
         FillTreeByCityStatements();

@@ -9,6 +9,7 @@
 #include "ui/widgets/ListCompletion.h"
 #include "ui/widgets/ShowWindow.h"
 #include "ui/widgets/ToolWindow.h"
+#include "ui/windows/EditingMode.h"
 #include "ui/windows/NationalityDropDown.h"
 #include "ui/windows/Unit1.h"
 
@@ -68,8 +69,8 @@ void TForm3::setCaption(const QString &caption)
 
 void TForm3::offerKnownTypesAndCities()
 {
-    setCompletionList(ui->Edit2, Form1->typesInTheTree());
-    setCompletionList(ui->Edit4, Form1->citiesInTheTree());
+    setCompletionList(ui->Edit2, Form1->editingMode().typesInTheTree());
+    setCompletionList(ui->Edit4, Form1->editingMode().citiesInTheTree());
 }
 
 void TForm3::open()

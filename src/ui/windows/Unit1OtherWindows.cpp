@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's other commands: the search window, every record, the
-// reference lists, the about window, the end.
+// The main window's commands that open the other windows: the search window,
+// the reference-list editor and the about window.
 #include "ui/windows/Unit1.h"
-#include "ui_Unit1.h"
 
 #include "core/StatementTexts.h"
 #include "ui/widgets/ShowWindow.h"
@@ -10,29 +9,9 @@
 #include "ui/windows/Unit4.h"
 #include "ui/windows/Unit5.h"
 
-#include <QCoreApplication>
-
 void TForm1::ToolButton4Click()
 {
     Form4->open();
-}
-
-void TForm1::ToolButton5Click()
-{
-    ClearResults();
-    describeList(ListDescription::everything());
-    ExecSql(tarmelon::statements::selectAll(), ToResultList);
-}
-
-void TForm1::ToolButton6Click()
-{
-    // Ends the run at once: no window is asked to close.
-    QCoreApplication::exit(0);
-}
-
-void TForm1::N6Click()
-{
-    ToolButton6Click();
 }
 
 void TForm1::N3Click()

@@ -2,8 +2,7 @@
 // The main window's list taken along: a row copied, the list saved as a CSV
 // table, an Excel workbook or a PDF, or printed, each from what the list
 // shows now and named by what it shows.
-#include "ui/windows/Unit1.h"
-#include "ui_Unit1.h"
+#include "ui/windows/ListOutput.h"
 
 #include "export/CsvList.h"
 #include "export/ListPdf.h"
@@ -16,7 +15,11 @@
 #include "ui/widgets/ProgramSettings.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/widgets/WorkProgress.h"
+#include "ui/windows/ListDescription.h"
+#include "ui/windows/MainWindowAccess.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QClipboard>
 #include <QDate>
 #include <QDir>
@@ -89,39 +92,39 @@ protected:
 
 } // namespace
 
-void TForm1::setUpListOutput()
+ListOutput::ListOutput(MainWindowAccess &window, QAbstractItemView *list, const Commands &commands)
+    : m_window(window)
 {
     // The list's own menu, also from the keyboard (the menu key, Shift+F10).
-    ui->ListView1->addActions({ui->CopyRow, ui->SaveListAs, ui->PrintList});
-    ui->ListView1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    ui->ListView1->installEventFilter(new CopyKeyFilter(ui->ListView1));
+    list->addActions({commands.copyRow, commands.saveListAs, commands.printList});
+    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    list->installEventFilter(new CopyKeyFilter(list));
     // Without a selected row there is nothing to copy, and Ctrl+C leaves the
     // clipboard alone.
-    const auto followSelection = [this] { ui->CopyRow->setEnabled(selectedRow() >= 0); };
-    connect(ui->ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, followSelection);
-    connect(m_resultList, &QAbstractItemModel::modelReset, this, followSelection);
-    followSelection();
-    const auto onTrigger = [this](QAction *action, void (TForm1::*handler)()) {
-        connectGuarded(action, &QAction::triggered, this, handler);
+    const auto followSelection = [this, copyRow = commands.copyRow] {
+        copyRow->setEnabled(m_window.selectedRow() >= 0);
     };
-    onTrigger(ui->CopyRow, &TForm1::copySelectedRow);
-    onTrigger(ui->SaveListAs, &TForm1::saveListAs);
-    onTrigger(ui->PrintList, &TForm1::printList);
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, followSelection);
+    connect(m_window.resultList(), &QAbstractItemModel::modelReset, this, followSelection);
+    followSelection();
+    connectGuarded(commands.copyRow, &QAction::triggered, this, &ListOutput::copySelectedRow);
+    connectGuarded(commands.saveListAs, &QAction::triggered, this, &ListOutput::saveListAs);
+    connectGuarded(commands.printList, &QAction::triggered, this, &ListOutput::printList);
 }
 
-void TForm1::copySelectedRow()
+void ListOutput::copySelectedRow()
 {
-    const int row = selectedRow();
+    const int row = m_window.selectedRow();
     if (row < 0)
         return;
+    const ResultListModel &shown = *m_window.resultList();
     QStringList cells;
     for (int column = 0; column < ResultListModel::CellCount; ++column)
-        cells.append(m_resultList->cellText(row, column));
-    QGuiApplication::clipboard()->setMimeData(
-        tarmelon::rowAsClipboardData(m_resultList->asShownList().headings(), cells));
+        cells.append(shown.cellText(row, column));
+    QGuiApplication::clipboard()->setMimeData(tarmelon::rowAsClipboardData(shown.asShownList().headings(), cells));
 }
 
-void TForm1::saveListAs()
+void ListOutput::saveListAs()
 {
     if (m_saveFolder.isEmpty()) {
         m_saveFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -139,7 +142,8 @@ void TForm1::saveListAs()
     const FileTypeOffered &offered = last == std::end(fileTypes) ? fileTypes[0] : *last;
     const Dialogs::FileChoice choice = Dialogs::chooseFile(
         {true, u"Сохранить список как"_s,
-         QDir(m_saveFolder).filePath(m_listDescription.fileName() + u'.' + offered.suffix), filters, offered.filter});
+         QDir(m_saveFolder).filePath(m_window.listDescription().fileName() + u'.' + offered.suffix), filters,
+         offered.filter});
     if (choice.path.isEmpty())
         return;
     QString path = choice.path;
@@ -147,7 +151,7 @@ void TForm1::saveListAs()
     settings->setValue(LastFileTypeKey, type.filter);
     m_saveFolder = QFileInfo(path).absolutePath();
 
-    const tarmelon::ShownList &list = m_resultList->asShownList();
+    const tarmelon::ShownList &list = m_window.resultList()->asShownList();
     const QString shownPath = QDir::toNativeSeparators(path);
     WorkProgress saving(u"Сохранение списка в файл «%1»…"_s.arg(shownPath), worthShowingProgress(list.rowCount()));
     const tarmelon::Progress progress = saving.progress();
@@ -160,19 +164,19 @@ void TForm1::saveListAs()
         result = tarmelon::writeListAsXlsx(list, path, progress);
         break;
     case FileType::Pdf:
-        result = tarmelon::writeListAsPdf(list, m_listDescription.title(), QDate::currentDate(), path, progress);
+        result = tarmelon::writeListAsPdf(list, m_window.listDescription().title(), QDate::currentDate(), path, progress);
         break;
     }
     saving.close();
     if (result.cancelled) {
-        ui->StatusBar1->showMessage(u"Сохранение отменено: файл не записан"_s);
+        m_window.showStatusMessage(u"Сохранение отменено: файл не записан"_s);
         return;
     }
     if (!result.ok) {
         Dialogs::error(u"Не удалось сохранить список в файл «%1». %2"_s.arg(shownPath, result.errorText));
         return;
     }
-    ui->StatusBar1->showMessage(u"Список сохранён в файл «%1»"_s.arg(shownPath));
+    m_window.showStatusMessage(u"Список сохранён в файл «%1»"_s.arg(shownPath));
     if (result.cellsCut > 0) {
         const QLocale russian(QLocale::Russian);
         Dialogs::information(u"Список сохранён в файл «%1», но в ячейке книги Excel помещается не больше %2 знаков, "
@@ -183,10 +187,10 @@ void TForm1::saveListAs()
     }
 }
 
-void TForm1::printList()
+void ListOutput::printList()
 {
-    const tarmelon::ShownList &list = m_resultList->asShownList();
-    const QString title = m_listDescription.title();
+    const tarmelon::ShownList &list = m_window.resultList()->asShownList();
+    const QString title = m_window.listDescription().title();
     const QDate today = QDate::currentDate();
     QPrinter printer(QPrinter::HighResolution);
     tarmelon::useListPageLayout(printer);
