@@ -56,19 +56,19 @@ void writeCsvFile(const std::string &file, int records)
     std::ofstream(file, std::ios::binary).write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
 }
 
-double csvImportSeconds(const std::string &csvFile, const std::string &catalogueFile, int records)
+double importSeconds(const std::string &spreadsheet, const std::string &catalogueFile, int records)
 {
     tarmelon::Database db;
     openEmptyCatalogue(db, catalogueFile);
     const double start = now();
     // Read whole, as the program reads the file it imports.
     tarmelon::WholeFile file;
-    if (!file.read(QString::fromStdString(csvFile)))
+    if (!file.read(QString::fromStdString(spreadsheet)))
         stop("read", file.errorString());
-    tarmelon::CatalogueImport import(file.bytes());
+    tarmelon::CatalogueImport import(file.bytes(), QString::fromStdString(spreadsheet));
     const tarmelon::CatalogueImport::Check check = import.check(db);
     if (!check.canStore())
-        stop("check", check.headerProblem + check.databaseError);
+        stop("check", check.fileProblem + check.headerProblem + check.databaseError);
     const tarmelon::CatalogueImport::StoreResult stored = import.store(db);
     if (!stored.ok)
         stop("store", stored.errorText);
@@ -117,7 +117,7 @@ void runImportBench(const std::string &dataFolder, const std::vector<int> &sizes
         for (int turn = 0; turn < turns; ++turn) {
             keepBest(bare, inChildProcess([&] { return bareInsertSeconds(records, home + "/bare.db"); }));
             keepBest(imported,
-                     inChildProcess([&] { return csvImportSeconds(csvFile, home + "/import.db", records); }));
+                     inChildProcess([&] { return importSeconds(csvFile, home + "/import.db", records); }));
         }
         std::printf("import N=%d import_s=%.3f bare_s=%.3f ratio=%.2f import_peak_mb=%.1f bare_peak_mb=%.1f\n",
                     records, imported.seconds, bare.seconds, imported.seconds / bare.seconds, imported.peakMb,

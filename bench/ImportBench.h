@@ -19,6 +19,7 @@ void runImportBench(const std::string &dataFolder, const std::vector<int> &sizes
 void openEmptyCatalogue(tarmelon::Database &db, const std::string &file);
 void writeCsvFile(const std::string &file, int records);
 
-// The import measured: the file of N rows read, checked and stored into a new
-// catalogue; the seconds taken. The workbook bench holds its reading against it.
-double csvImportSeconds(const std::string &csvFile, const std::string &catalogueFile, int records);
+// The import measured: the file of N rows (CSV, XLSX or ODS) read, checked and
+// stored into a new catalogue; the seconds taken. The workbook bench holds a
+// workbook's reading and import against that of CSV.
+double importSeconds(const std::string &spreadsheet, const std::string &catalogueFile, int records);

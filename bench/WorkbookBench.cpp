@@ -189,7 +189,7 @@ void runWorkbookBench(const std::string &dataFolder, const std::vector<int> &siz
             for (int turn = 0; turn < turns; ++turn) {
                 keepBest(csv, inChildProcess([&] { return csvReadingSeconds(csvFile, records); }));
                 keepBest(csvImport,
-                         inChildProcess([&] { return csvImportSeconds(csvFile, home + "/import.db", records); }));
+                         inChildProcess([&] { return importSeconds(csvFile, home + "/import.db", records); }));
                 keepBest(workbook, inChildProcess([&] { return workbookReadingSeconds(file, records); }));
             }
             std::printf("workbook N=%d fmt=%s read_s=%.3f csv_read_s=%.3f ratio=%.2f csv_import_s=%.3f "
@@ -200,6 +200,18 @@ void runWorkbookBench(const std::string &dataFolder, const std::vector<int> &siz
                         workbook.peakMb / csv.peakMb,
                         static_cast<double>(std::filesystem::file_size(file)) / 1e6,
                         static_cast<double>(std::filesystem::file_size(csvFile)) / 1e6);
+            std::fflush(stdout);
+
+            // The whole import of the workbook, against that of the same rows from CSV.
+            Measured workbookImport = notMeasured;
+            for (int turn = 0; turn < turns; ++turn)
+                keepBest(workbookImport,
+                         inChildProcess([&] { return importSeconds(file, home + "/import.db", records); }));
+            std::printf("import N=%d fmt=%s import_s=%.3f csv_import_s=%.3f ratio=%.2f import_peak_mb=%.1f "
+                        "csv_import_peak_mb=%.1f peak_ratio=%.2f\n",
+                        records, format, workbookImport.seconds, csvImport.seconds,
+                        workbookImport.seconds / csvImport.seconds, workbookImport.peakMb, csvImport.peakMb,
+                        workbookImport.peakMb / csvImport.peakMb);
             std::fflush(stdout);
         }
     }

@@ -56,6 +56,11 @@ public:
     qint64 position() const { return m_rowsRead; }
     qint64 size() const { return m_sheet.rowCount(); }
 
+    // Where the next row starts, and a way back to a row read before, for
+    // next() to read it again (the rows read count on from there).
+    std::size_t place() const { return m_nextCell; }
+    void seek(std::size_t place) { m_nextCell = place; }
+
 private:
     Sheet m_sheet;
     std::size_t m_nextCell = 0;

@@ -5,6 +5,7 @@
 #include "core/CatalogueImport.h"
 #include "core/Csv.h"
 #include "core/Database.h"
+#include "core/WriteTransaction.h"
 #include "support/core/Catalogue.h"
 
 #include <QStringEncoder>
@@ -100,6 +101,16 @@ private slots:
     void catalogueFaults_data();
     void catalogueFaults();
     void storeOnlyOnceAfterACleanCheck();
+    void headingsBelowATitle_data();
+    void headingsBelowATitle();
+    void problemsNamedByTheRowASpreadsheetShows_data();
+    void problemsNamedByTheRowASpreadsheetShows();
+    void warnings_data();
+    void warnings();
+    void firstRowsShownAsTheyWillBeStored();
+    void rowsAnotherProgramAddedMeanwhileAreNotAddedTwice();
+    void storedWithinTheCallersTransaction_data();
+    void storedWithinTheCallersTransaction();
 };
 
 void CatalogueImportTest::headingsNameTheColumns_data()
@@ -149,14 +160,28 @@ void CatalogueImportTest::headerProblems_data()
     const QString empty = u"Файл пуст: в его первой строке должны стоять заголовки столбцов."_s;
     QTest::newRow("empty") << ""_ba << empty;
     QTest::newRow("blank lines and separators only") << "\r\n;;;\r\n\r\n"_ba << empty;
+    const QString accepted = u"Заголовки столбцов могут быть такими: «Наименование», «Тип», «Председатель», "
+                             "«Город», «Адрес», «Народность»."_s;
     QTest::newRow("no name") << "Тип;Город\nОбщество;Москва\n"_ba
-                             << u"В первой строке файла нет столбца «Наименование»."_s;
-    QTest::newRow("the name as a value, not a heading") << "Союз;Тип\nНаименование;x\n"_ba
-                                                        << u"В первой строке файла нет столбца «Наименование»."_s;
+                             << u"Ни в одной из первых 10 строк нет столбца «Наименование». В первой строке: «Тип», "
+                                "«Город». "_s + accepted;
+    QTest::newRow("a heading misspelt, the first row empty but for a title")
+        << "Список;;\nНазвание;Город\nДом;Уфа\n"_ba
+        << u"Ни в одной из первых 10 строк нет столбца «Наименование». В первой строке: «Список». "_s + accepted;
+    QByteArray tooLow;
+    for (int row = 1; row <= 10; ++row)
+        tooLow += "Заголовок " + QByteArray::number(row) + "\n";
+    QTest::newRow("blank lines above a row without the name")
+        << "\r\n;;\r\nСписок;Город\r\nДом;Уфа\r\n"_ba
+        << u"Ни в одной из первых 10 строк нет столбца «Наименование». В строке 3 (первой непустой): «Список», "
+           "«Город». "_s + accepted;
+    QTest::newRow("the headings in the eleventh row")
+        << tooLow + "Наименование\nДом\n"
+        << u"Ни в одной из первых 10 строк нет столбца «Наименование». В первой строке: «Заголовок 1». "_s + accepted;
     QTest::newRow("the name twice") << "Наименование;Тип; НАИМЕНОВАНИЕ\na;b;c\n"_ba
-                                    << u"Столбец «Наименование» назван в первой строке дважды."_s;
+                                    << u"Столбец «Наименование» назван в строке заголовков дважды."_s;
     QTest::newRow("another heading twice") << "Город;Наименование;город\na;b;c\n"_ba
-                                           << u"Столбец «Город» назван в первой строке дважды."_s;
+                                           << u"Столбец «Город» назван в строке заголовков дважды."_s;
 }
 
 void CatalogueImportTest::headerProblems()
@@ -191,14 +216,15 @@ void CatalogueImportTest::lineProblemsStopEverything_data()
         << "Наименование;Тип\na;b\nc;\"d\ne;f\n"_ba << QStringList{u"строка 3: кавычка не закрыта до конца файла"_s}
         << qint64(1);
     QTest::newRow("text after a closing quote, lines moved down by a quoted break")
-        << "Наименование;Тип\n\"a\nb\";c\n\"d\"x;e\n"_ba << QStringList{u"строка 4: текст после закрывающей кавычки"_s}
+        << "Наименование;Тип\n\"a\nb\";c\n\"d\"x;e\n"_ba << QStringList{u"строка 3 (строка текста 4): текст после закрывающей кавычки"_s}
         << qint64(1);
     QTest::newRow("a NUL in a value")
         << allHeadings + QByteArray("N\0UL;x;;;;\r\n", 12)
         << QStringList{u"строка 2: управляющий символ U+0000 в столбце «Наименование»"_s} << qint64(1);
     QTest::newRow("a bell after a quoted line break, in a column read from elsewhere")
         << "Тип;Наименование\na;\"b\r\nc\x07\"\n"_ba
-        << QStringList{u"строка 3: управляющий символ U+0007 в столбце «Наименование»"_s} << qint64(1);
+        << QStringList{u"строка 2 (строка текста 3): управляющий символ U+0007 в столбце «Наименование»"_s}
+        << qint64(1);
     QTest::newRow("DEL and a C1 control, the first of a row named")
         << allHeadings + "a;b\x7F;c;d;e;f\r\na;b;c;d;e\xC2\x85;f\r\nx\x1F;y\x01;;;;\r\n"
         << QStringList{u"строка 2: управляющий символ U+007F в столбце «Тип»"_s,
@@ -212,7 +238,8 @@ void CatalogueImportTest::lineProblemsStopEverything_data()
         << qint64(1);
     QTest::newRow("the mark, then Windows-1251 after a quoted line break")
         << "\xEF\xBB\xBFНаименование;Тип\r\n\"Союз\r\nармян\";\xCE\xE1\xF9\xE5\xF1\xF2\xE2\xEE\r\n"_ba
-        << QStringList{u"строка 3: байт 0xCE не читается как UTF-8, хотя файл начинается с метки UTF-8"_s}
+        << QStringList{u"строка 2 (строка текста 3): байт 0xCE не читается как UTF-8, хотя файл начинается с "
+                       "метки UTF-8"_s}
         << qint64(1);
     QTest::newRow("a problem in the headings") << "Наименование;\"Тип\" ;Город\na;b;c\n"_ba
                                                << QStringList{u"строка 1: текст после закрывающей кавычки"_s}
@@ -554,6 +581,198 @@ void CatalogueImportTest::storeOnlyOnceAfterACleanCheck()
     QVERIFY(import.store(catalogue.db).ok);
     QVERIFY(!import.store(catalogue.db).ok);
     QCOMPARE(catalogue.rows().size(), std::size_t(2));
+}
+
+void CatalogueImportTest::headingsBelowATitle_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("headingRow");
+    QTest::addColumn<Rows>("stored");
+    QTest::newRow("in the first row") << "Наименование\nДом\n"_ba << qint64(1)
+                                      << Rows{{u"Дом"_s, u""_s, u""_s, u""_s, u""_s, u""_s}};
+    QTest::newRow("below a title and a blank line, a quoted break in the title")
+        << "\"Список\r\nорганизаций\";;\r\n\r\nНаименование;Город\r\nДом;Уфа\r\n"_ba << qint64(3)
+        << Rows{{u"Дом"_s, u""_s, u""_s, u"Уфа"_s, u""_s, u""_s}};
+    QTest::newRow("the name as a value below other headings") << "Союз;Тип\nНаименование;x\nДом;y\n"_ba << qint64(2)
+                                                               << Rows{{u"Дом"_s, u""_s, u""_s, u""_s, u""_s, u""_s}};
+    QByteArray tenth;
+    for (int row = 1; row <= 9; ++row)
+        tenth += "Заголовок " + QByteArray::number(row) + "\n";
+    QTest::newRow("in the tenth row") << tenth + "наименование\nДом\n" << qint64(10)
+                                      << Rows{{u"Дом"_s, u""_s, u""_s, u""_s, u""_s, u""_s}};
+}
+
+void CatalogueImportTest::headingsBelowATitle()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, headingRow);
+    QFETCH(Rows, stored);
+    Catalogue catalogue;
+    CatalogueImport import(file);
+    const CatalogueImport::Check check = import.check(catalogue.db);
+    QVERIFY2(check.canStore(), qPrintable(check.headerProblem + descriptionsOf(check).join(u'\n')));
+    QCOMPARE(check.headingRow, headingRow);
+    QVERIFY(import.store(catalogue.db).ok);
+    QCOMPARE(catalogue.rows(), stored);
+}
+
+// A spreadsheet shows a record a row, a blank line an empty row, and keeps a
+// quoted line break in its cell; the text line is named where it differs.
+void CatalogueImportTest::problemsNamedByTheRowASpreadsheetShows_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("descriptions");
+    QTest::newRow("below two values of two lines")
+        << "Наименование;Тип\n\"a\nb\";c\n\"d\r\ne\";f\nx;y;z\n"_ba
+        << QStringList{u"строка 4 (строка текста 6): 3 поля вместо 2"_s};
+    QTest::newRow("blank lines and separators only count as rows")
+        << "Наименование;Тип\n\n;\na;b;c\n"_ba << QStringList{u"строка 4: 3 поля вместо 2"_s};
+    QTest::newRow("below a title") << "Список\nНаименование;Тип\na;b;c\n"_ba
+                                   << QStringList{u"строка 3: 3 поля вместо 2"_s};
+    QTest::newRow("a control character on the second line of a value")
+        << "Наименование;Тип\n\"a\nb\";c\nd;\"e\nf\x01\"\n"_ba
+        << QStringList{u"строка 3 (строка текста 5): управляющий символ U+0001 в столбце «Тип»"_s};
+}
+
+void CatalogueImportTest::problemsNamedByTheRowASpreadsheetShows()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, descriptions);
+    Catalogue catalogue;
+    CatalogueImport import(file);
+    const CatalogueImport::Check check = import.check(catalogue.db);
+    QCOMPARE(descriptionsOf(check), descriptions);
+}
+
+void CatalogueImportTest::warnings_data()
+{
+    QTest::addColumn<QByteArray>("rows"); // under «Наименование;Город»
+    QTest::addColumn<bool>("trim");
+    QTest::addColumn<QList<qint64>>("lostLetters"); // the rows named
+    QTest::addColumn<QList<qint64>>("edgeSpaces");
+    QTest::addColumn<qint64>("edgeSpaceCount");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<qint64>("repeated"); // of the catalogue's «Прежняя», «Уфа»
+    QTest::addColumn<qint64>("repeatedInFile");
+
+    QTest::newRow("a question mark in a letter's place, not after a word")
+        << "?мет;Казань\nЧто? Где?;Уфа\n???;Уфа\nАр?ен;Уфа\n"_ba << true << QList<qint64>{2, 4, 5} << QList<qint64>{}
+        << qint64(0) << QStringList{u"?мет|Казань"_s, u"Что? Где?|Уфа"_s, u"???|Уфа"_s, u"Ар?ен|Уфа"_s} << qint64(0)
+        << qint64(0);
+    QTest::newRow("edge spaces trimmed: one city, a row repeated")
+        << "Дом;Санкт-Петербург \n Дом\t;\xC2\xA0Санкт-Петербург\nДом;Санкт-Петербург\n"_ba << true
+        << QList<qint64>{} << QList<qint64>{2, 3} << qint64(2) << QStringList{u"Дом|Санкт-Петербург"_s} << qint64(0)
+        << qint64(2);
+    QTest::newRow("edge spaces kept")
+        << "Дом;Санкт-Петербург \n Дом\t;\xC2\xA0Санкт-Петербург\nДом;Санкт-Петербург\n"_ba << false
+        << QList<qint64>{} << QList<qint64>{2, 3} << qint64(2)
+        << QStringList{u"Дом|Санкт-Петербург "_s, u" Дом\t|\u00A0Санкт-Петербург"_s, u"Дом|Санкт-Петербург"_s}
+        << qint64(0) << qint64(0);
+    QTest::newRow("a trimmed row repeats the catalogue")
+        << "Прежняя ;Уфа\n"_ba << true << QList<qint64>{} << QList<qint64>{2} << qint64(1) << QStringList{}
+        << qint64(1) << qint64(0);
+    QTest::newRow("a few rows named of many")
+        << " a;\n b;\n c;\n d;\n e;\n f;\n g;\n"_ba << true << QList<qint64>{} << QList<qint64>{2, 3, 4, 5, 6}
+        << qint64(7) << QStringList{u"a|"_s, u"b|"_s, u"c|"_s, u"d|"_s, u"e|"_s, u"f|"_s, u"g|"_s} << qint64(0)
+        << qint64(0);
+    QTest::newRow("spaces inside a value are no edge") << "Дом  дружбы;Нижний Новгород\n"_ba << true
+                                                       << QList<qint64>{} << QList<qint64>{} << qint64(0)
+                                                       << QStringList{u"Дом  дружбы|Нижний Новгород"_s} << qint64(0)
+                                                       << qint64(0);
+}
+
+void CatalogueImportTest::warnings()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(bool, trim);
+    QFETCH(QList<qint64>, lostLetters);
+    QFETCH(QList<qint64>, edgeSpaces);
+    QFETCH(qint64, edgeSpaceCount);
+    QFETCH(QStringList, added);
+    QFETCH(qint64, repeated);
+    QFETCH(qint64, repeatedInFile);
+    Catalogue catalogue;
+    catalogue.file.insert({u"Прежняя"_s, u""_s, u""_s, u"Уфа"_s, u""_s, u""_s});
+    CatalogueImport import("Наименование;Город\n" + rows);
+    import.setTrimEdgeSpaces(trim);
+    const CatalogueImport::Check check = import.check(catalogue.db);
+    QVERIFY(check.canStore());
+    QCOMPARE(QList<qint64>(check.lostLetters.rows.begin(), check.lostLetters.rows.end()), lostLetters);
+    QCOMPARE(check.lostLetters.count, qint64(lostLetters.size()));
+    QCOMPARE(QList<qint64>(check.edgeSpaces.rows.begin(), check.edgeSpaces.rows.end()), edgeSpaces);
+    QCOMPARE(check.edgeSpaces.count, edgeSpaceCount);
+    QCOMPARE(check.rowsRepeated, repeated);
+    QCOMPARE(check.rowsRepeatedInFile, repeatedInFile);
+    QCOMPARE(check.rowsToAdd, qint64(added.size()));
+    QVERIFY(import.store(catalogue.db).ok);
+    QStringList stored;
+    for (const QStringList &row : catalogue.file.rows("select name, city from org where id > 1 order by id"))
+        stored.append(row.join(u'|'));
+    QCOMPARE(stored, added);
+}
+
+void CatalogueImportTest::firstRowsShownAsTheyWillBeStored()
+{
+    Catalogue catalogue;
+    catalogue.file.insert({u"Прежняя"_s, u""_s, u""_s, u"Уфа"_s, u""_s, u""_s});
+    CatalogueImport import("Список\nГород;Наименование;Телефон\n"
+                           "Уфа;Прежняя;1\nУфа ;'=1+1;2\nКазань;Дом;3\nУфа;'=1+1;4\nОмск;В;5\nТула;Г;6\nОрёл;Д;7\n"_ba);
+    import.setTrimEdgeSpaces(true);
+    const CatalogueImport::Check check = import.check(catalogue.db);
+    QCOMPARE(check.headingRow, qint64(2));
+    QCOMPARE(check.cellOfColumn, (std::array<qsizetype, 6>{1, -1, -1, 0, -1, -1}));
+    QCOMPARE(check.unknownColumns, QStringList{u"Телефон"_s});
+    std::vector<CatalogueImport::ShownRow> expected;
+    for (const auto &[name, city] : {std::pair(u"=1+1"_s, u"Уфа"_s), {u"Дом"_s, u"Казань"_s}, {u"В"_s, u"Омск"_s},
+                                     {u"Г"_s, u"Тула"_s}, {u"Д"_s, u"Орёл"_s}})
+        expected.push_back({name, u""_s, u""_s, city, u""_s, u""_s});
+    QCOMPARE(check.firstRows.size(), expected.size());
+    QVERIFY(check.firstRows == expected);
+}
+
+// Another program adds one of the rows between the check and the store: the
+// store finds it in the catalogue and leaves it out.
+void CatalogueImportTest::rowsAnotherProgramAddedMeanwhileAreNotAddedTwice()
+{
+    Catalogue catalogue;
+    CatalogueImport import(fileOfRows(3));
+    QCOMPARE(import.check(catalogue.db).rowsToAdd, qint64(3));
+    CatalogueFile(catalogue.folder.filePath(u"database.db"_s))
+        .insert({u"Союз 1"_s, u"Общество"_s, u"Петров"_s, u"Москва"_s, u"ул. Мира"_s, u"армяне"_s});
+    const CatalogueImport::StoreResult result = import.store(catalogue.db);
+    QVERIFY2(result.ok, qPrintable(result.errorText));
+    QCOMPARE(result.rowsAdded, qint64(2));
+    QCOMPARE(result.rowsAddedMeanwhile, qint64(1));
+    QStringList names;
+    for (const QStringList &row : catalogue.file.rows("select name from org order by name"))
+        names.append(row.join(u'|'));
+    QCOMPARE(names, (QStringList{u"Союз 0"_s, u"Союз 1"_s, u"Союз 2"_s}));
+}
+
+void CatalogueImportTest::storedWithinTheCallersTransaction_data()
+{
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("committed by the caller") << true;
+    QTest::newRow("rolled back by the caller") << false;
+}
+
+void CatalogueImportTest::storedWithinTheCallersTransaction()
+{
+    QFETCH(bool, commit);
+    Catalogue catalogue;
+    CatalogueImport import(fileOfRows(2));
+    QVERIFY(import.check(catalogue.db).canStore());
+    {
+        tarmelon::WriteTransaction transaction(catalogue.db);
+        QVERIFY(transaction.isOpen());
+        QVERIFY(catalogue.db.exec("insert into org(name) values('рядом');", nullptr, nullptr).ok());
+        const CatalogueImport::StoreResult result = import.storeWithin(transaction, catalogue.db);
+        QVERIFY2(result.ok, qPrintable(result.errorText));
+        QCOMPARE(result.rowsAdded, qint64(2));
+        if (commit)
+            QVERIFY(transaction.commit());
+    }
+    QCOMPARE(catalogue.rows().size(), std::size_t(commit ? 3 : 0));
 }
 
 QTEST_GUILESS_MAIN(CatalogueImportTest)

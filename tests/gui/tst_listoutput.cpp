@@ -23,6 +23,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +65,7 @@ private slots:
     void theListsOwnMenu();
     void theListIsNamedByWhatItShows_data();
     void theListIsNamedByWhatItShows();
+    void theTypeChosenLastIsOfferedFirst();
     void aCsvFileReadsBackExactlyThroughTheImport();
     void eachTypeOfFile_data();
     void eachTypeOfFile();
@@ -205,6 +207,23 @@ void ListOutputTest::theListIsNamedByWhatItShows()
     QCOMPARE(QFileInfo(request.suggestedPath).fileName(), fileName);
     QCOMPARE(request.filters, (QStringList{u"Таблица CSV (*.csv)"_s, u"Книга Excel (*.xlsx)"_s,
                                           u"Документ PDF (*.pdf)"_s}));
+}
+
+// The type a list was saved as last is offered next time, after a new start
+// too: the settings file says it.
+void ListOutputTest::theTypeChosenLastIsOfferedFirst()
+{
+    ui(Form1).SaveListAs->trigger(); // closed without a file
+    QCOMPARE(m_windows->dialogs.fileDialogs.last().selectedFilter, u"Таблица CSV (*.csv)"_s);
+    save(u"список"_s, u"Книга Excel (*.xlsx)"_s);
+    m_windows->dialogs.clear();
+    ui(Form1).SaveListAs->trigger();
+    const Dialogs::FileRequest &request = m_windows->dialogs.fileDialogs.last();
+    QCOMPARE(request.selectedFilter, u"Книга Excel (*.xlsx)"_s);
+    QCOMPARE(QFileInfo(request.suggestedPath).suffix(), u"xlsx"_s);
+    const QString settingsFile = QDir(m_windows->programFolder()).filePath(u"config/tarmelon/tarmelon.conf"_s);
+    QCOMPARE(QSettings(settingsFile, QSettings::IniFormat).value(u"list/fileType"_s).toString(),
+             u"Книга Excel (*.xlsx)"_s);
 }
 
 void ListOutputTest::aCsvFileReadsBackExactlyThroughTheImport()

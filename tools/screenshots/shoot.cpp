@@ -138,28 +138,31 @@ bool shootMenu(QMenu *menu, const QString &path)
     return saved;
 }
 
-// The question an import asks before it adds anything, for a small table
-// beside the catalogue. The box is taken as it waits, then answered «Нет».
-bool shootImportQuestion(const QString &folder, const QString &path)
+// The import window before it adds anything, for a small table beside the
+// catalogue: a title above the headings, a column the list has not, a city
+// with a space after it. Taken as it waits, then closed with «Отмена».
+bool shootImportWindow(const QString &folder, const QString &path)
 {
     const QString table = QDir(folder).filePath(u"новые организации.csv"_s);
     QFile file(table);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(u"Наименование;Тип;Председатель;Город;Адрес;Народность;Телефон\r\n"
+        file.write(u"Организации Поволжья;;;;;;\r\n"
+                   "Наименование;Тип;Председатель;Город;Адрес;Народность;Телефон\r\n"
                    "Дом дружбы;Общество;Иванов И. И.;Казань;ул. Баумана, 2;татары;+7 843 000-00-00\r\n"
-                   "Землячество;Землячество;Петров П. П.;Самара;ул. Ленина, 5;чуваши;\r\n"_s.toUtf8()) < 0)
+                   "Землячество;Землячество;Петров П. П.;Самара ;ул. Ленина, 5;чуваши;\r\n"
+                   "Центр культуры;Центр;Сидорова А. В.;Ульяновск;ул. Гончарова, 10;мордва;\r\n"_s.toUtf8()) < 0)
         return false;
     file.close();
     const Dialogs::FileHandler real =
         Dialogs::setFileHandler([&](const Dialogs::FileRequest &) { return Dialogs::FileChoice{table, {}}; });
     bool saved = false;
     QTimer::singleShot(1500, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        if (box == nullptr)
+        QWidget *window = QApplication::activeModalWidget();
+        if (window == nullptr)
             return;
-        saved = shootArea(box->frameGeometry(), path);
-        for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
-            if (button->text() == u"Нет"_s)
+        saved = shootArea(window->frameGeometry(), path);
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+            if (button->text() == u"Отмена"_s)
                 button->click();
     });
     ui(Form1).ImportFromSpreadsheet->trigger();
@@ -219,6 +222,8 @@ int main(int argc, char *argv[])
     // does when started there from its own folder.
     QDir::setCurrent(arguments[1]);
     tarmelon::setProgramFolder(arguments[1]);
+    // What the program remembers (a folder, a file type) stays there too.
+    qputenv("XDG_CONFIG_HOME", QDir(arguments[1]).filePath(u"config"_s).toLocal8Bit());
     if (!createForms())
         return 1;
 
@@ -257,6 +262,7 @@ int main(int argc, char *argv[])
     all &= shootMenu(ui(Form1).EditMenu, output.filePath(u"edit-menu.png"_s));
     Form1->editHistory()->showHistory();
     all &= shoot(Form1->editHistory()->historyWindow(), [] {}, output.filePath(u"history-window.png"_s));
+    all &= shootImportWindow(arguments[1], output.filePath(u"import-window.png"_s));
     destroyForms();
     return all ? 0 : 1;
 }

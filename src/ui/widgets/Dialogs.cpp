@@ -77,7 +77,11 @@ FileChoice showFileDialog(const FileRequest &request)
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(request.filters);
-    if (!request.suggestedPath.isEmpty())
+    if (!request.selectedFilter.isEmpty())
+        dialog.selectNameFilter(request.selectedFilter);
+    if (QFileInfo(request.suggestedPath).isDir())
+        dialog.setDirectory(request.suggestedPath);
+    else if (!request.suggestedPath.isEmpty())
         dialog.selectFile(request.suggestedPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

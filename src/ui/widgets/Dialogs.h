@@ -47,8 +47,9 @@ struct FileRequest
 {
     bool save = false;
     QString caption;
-    QString suggestedPath;  // where the dialog starts, with a name to save under
-    QStringList filters;    // «Таблица CSV (*.csv)» and the like, the first chosen at first
+    QString suggestedPath;  // where the dialog starts: a folder, or a file's path with a name to save under
+    QStringList filters;    // «Таблица CSV (*.csv)» and the like
+    QString selectedFilter; // the filter chosen at first; empty: the first
 };
 
 struct FileChoice

@@ -10,6 +10,7 @@
 #include "export/XlsxCellText.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Guarded.h"
+#include "ui/widgets/ProgramSettings.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/widgets/WorkProgress.h"
 #include "ui/windows/ListDescription.h"
@@ -28,9 +29,13 @@
 #include <QPrinter>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const QString LastFileTypeKey = u"list/fileType"_s;
 
 // Qt's views copy their current cell on Ctrl+C by themselves. The list copies
 // its selected row, by its command, or nothing: without a selection the
@@ -94,13 +99,21 @@ void ListOutput::saveListAs()
     QStringList filters;
     for (const tarmelon::ListFileFormat &format : formats)
         filters.append(format.filter);
+    // The type chosen last time, across starts: a person keeps to one.
+    const std::unique_ptr<QSettings> settings = programSettings();
+    const QString lastFilter = settings->value(LastFileTypeKey).toString();
+    const auto last = std::find_if(formats.begin(), formats.end(),
+                                   [&](const tarmelon::ListFileFormat &format) { return format.filter == lastFilter; });
+    const tarmelon::ListFileFormat &offered = last == formats.end() ? formats.front() : *last;
     const Dialogs::FileChoice choice = Dialogs::chooseFile(
         {true, u"Сохранить список как"_s,
-         QDir(m_saveFolder).filePath(m_window.listDescription().fileName() + u'.' + formats.front().suffix), filters});
+         QDir(m_saveFolder).filePath(m_window.listDescription().fileName() + u'.' + offered.suffix), filters,
+         offered.filter});
     if (choice.path.isEmpty())
         return;
     QString path = choice.path;
     const tarmelon::ListFileFormat &format = tarmelon::formatToSave(path, choice.filter);
+    settings->setValue(LastFileTypeKey, format.filter);
     m_saveFolder = QFileInfo(path).absolutePath();
 
     const tarmelon::ShownList &list = m_window.resultList()->asShownList();

@@ -2,13 +2,14 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class MainWindowAccess;
 class QAction;
 
-// «Записи → Импорт из таблицы…»: a CSV file's rows become records. The file
-// is checked whole first, and its new rows are stored after the person agrees,
-// all or nothing.
+// «Записи → Импорт из таблицы…»: a CSV file or a workbook, checked whole,
+// shown in the import window (ImportWindow), and its new rows stored as
+// records after the person agrees, all or nothing.
 class SpreadsheetImport : public QObject
 {
 public:
@@ -17,5 +18,7 @@ public:
     void importFromSpreadsheet();
 
 private:
+    QString chooseFile() const;
+
     MainWindowAccess &m_window;
 };

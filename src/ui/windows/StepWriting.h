@@ -33,6 +33,8 @@ public:
     // False when the catalogue could not be taken for writing: the box has
     // said why, and nothing may be written.
     bool canWrite() const { return m_transaction.isOpen(); }
+    // For a store that writes within a transaction its caller holds.
+    tarmelon::WriteTransaction &transaction() { return m_transaction; }
 
     // Writes the step, unless the change changed nothing, and commits the two.
     // False when either failed: the box has said why, and the change is taken

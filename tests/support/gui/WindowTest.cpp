@@ -48,6 +48,9 @@ WindowTest::WindowTest()
     tarmelon::setProgramFolder(m_program.path());
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, m_settings.path());
+    // What the program remembers across starts goes to a folder of the test's
+    // own, never to the person's.
+    qputenv("XDG_CONFIG_HOME", QDir(m_program.path()).filePath(QStringLiteral("config")).toLocal8Bit());
 }
 
 WindowTest::~WindowTest()
@@ -56,6 +59,7 @@ WindowTest::~WindowTest()
     destroyForms();
     tarmelon::setProgramFolder({});
     requestCatalogueAtStart({}); // one a test asked for and never started
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 QString WindowTest::cataloguePath() const

@@ -33,6 +33,8 @@ public:
 
     QString workingFolder() const { return m_working.path(); }
     QString programFolder() const { return m_program.path(); }
+    // The program's settings (ui/widgets/ProgramSettings.h) live in
+    // programFolder()/config while the fixture does.
     QString cataloguePath() const; // database.db in the working folder
     QString settingsFolder() const { return m_settings.path(); }
 
