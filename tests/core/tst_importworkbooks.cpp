@@ -6,7 +6,7 @@
 #include "core/CatalogueImport.h"
 #include "core/Database.h"
 #include "core/Workbook.h"
-#include "export/XlsxList.h"
+#include "export/ListAsXlsx.h"
 #include "support/core/Catalogue.h"
 #include "support/export/ListOfRows.h"
 

@@ -73,7 +73,7 @@ version=$(field Version)
     || fail "the changelog does not start with version $version"
 grep -Eq "<release version=\"$version\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\">" "$root/share/metainfo/$app_id.metainfo.xml" \
     || fail "the AppStream metadata has no release $version"
-grep -qx "Exec=tarmelon" "$root/share/applications/$app_id.desktop" || fail "the desktop entry does not start the launcher"
+grep -qx "Exec=tarmelon %f" "$root/share/applications/$app_id.desktop" || fail "the desktop entry does not start the launcher"
 file_of_program=$(od -An -c -N4 "$root/lib/tarmelon/tarmelon" | tr -d ' ')
 [ "$file_of_program" = '177ELF' ] || fail "the program is no ELF file"
 if command -v readelf >/dev/null; then

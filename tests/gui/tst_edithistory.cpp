@@ -5,12 +5,15 @@
 // the history window; the history kept across a restart, and none kept where
 // nothing may be written.
 #include "support/gui/Controls.h"
+#include "support/gui/ImportWindowDriver.h"
 #include "support/gui/ListAndTree.h"
 #include "support/gui/WindowTest.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/windows/EditHistory.h"
+#include "ui/windows/EditingMode.h"
 #include "ui/windows/Forms.h"
 #include "ui/windows/HistoryWindow.h"
+#include "ui/windows/ImportWindow.h"
 #include "ui/windows/Unit1.h"
 #include "ui/windows/Unit2.h"
 #include "ui/windows/Unit3.h"
@@ -180,8 +183,12 @@ void EditHistoryTest::make(Change change)
                    "Немецкий дом;Дом;Шмидт;Омск;;немцы\n"_s.toUtf8());
         file.close();
         m_windows->dialogs.answerNextFileDialog(path);
-        m_windows->dialogs.answerNextQuestion(Dialogs::Answer::Yes);
-        main.ImportFromSpreadsheet->trigger();
+        whileTheImportWindowIsShown([&] { main.ImportFromSpreadsheet->trigger(); },
+                                    [](ImportWindow &window) { window.accept(); });
+        // The window manager gives the main window back its keys once the
+        // import window closes; here the test does.
+        Form1->activateWindow();
+        QTRY_VERIFY(Form1->isActiveWindow());
         break;
     }
     case Change::ReferenceAdd:

@@ -3,6 +3,7 @@
 // save it becomes records after the person agrees, all or nothing; a file
 // that cannot be taken in is reported and changes nothing.
 #include "support/gui/Controls.h"
+#include "support/gui/ImportWindowDriver.h"
 #include "support/gui/ListAndTree.h"
 #include "support/gui/WindowTest.h"
 #include "ui/windows/EditingMode.h"
@@ -50,27 +51,6 @@ QStringList added(const WindowTest &windows)
     return rows;
 }
 
-// Does what opens the import window, lets the given step answer it, and
-// returns the counts and warnings the window showed each time it opened. A
-// step that failed and left the window open has it closed with «Отмена».
-QStringList whileTheImportWindowIsShown(const std::function<void()> &open,
-                                        const std::function<void(ImportWindow &)> &answer)
-{
-    QStringList shown;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (auto *window = qobject_cast<ImportWindow *>(QApplication::activeModalWidget()); window != nullptr) {
-            shown.append(window->summaryText());
-            answer(*window);
-            if (window->isVisible())
-                window->reject();
-        }
-    });
-    watcher.start(0);
-    open();
-    watcher.stop();
-    return shown;
-}
 
 } // namespace
 

@@ -218,7 +218,13 @@ void TreeTest::aChangeOfRecordsIsFollowedByNoSecondScan()
     m_windows->dialogs.answerNextQuestion(Dialogs::Answer::Yes);
     StatementLog log(Form1->Db.handle());
     ui(Form1).ToolButton3->trigger(); // «Удалить»
-    QCOMPARE(log.statements, (QStringList{u"delete from org where id=2"_s, u"select * from org;"_s}));
+    // After the delete's own transaction (its check of the record, its step
+    // of the change history), the list is read once, and the tree not again.
+    const qsizetype deleted = log.statements.indexOf(u"delete from org where id=2"_s);
+    QVERIFY(deleted >= 0);
+    const qsizetype committed = log.statements.indexOf(u"commit;"_s, deleted);
+    QVERIFY(committed > deleted);
+    QCOMPARE(log.statements.mid(committed + 1), QStringList{u"select * from org;"_s});
     QCOMPARE(treeLines(ui(Form1).TreeView1, TreeMarks::States), (QStringList{u"Уфа"_s, u"  Клуб"_s, u"  Фонд"_s}));
     QCOMPARE(m_windows->dialogs.boxes.size(), 1); // the question
     m_windows->dialogs.clear();

@@ -257,12 +257,11 @@ int main(int argc, char *argv[])
     all &= editing.save(output.filePath(u"editing-mode.png"_s));
     QTextStream(stdout) << "wrote " << output.filePath(u"editing-mode.png"_s) << '\n';
     all &= shootMenu(ui(Form1).N7, output.filePath(u"records-menu.png"_s));
-    all &= shootImportQuestion(arguments[1], output.filePath(u"import-question.png"_s));
+    all &= shootImportWindow(arguments[1], output.filePath(u"import-window.png"_s));
     makeSteps();
     all &= shootMenu(ui(Form1).EditMenu, output.filePath(u"edit-menu.png"_s));
     Form1->editHistory()->showHistory();
     all &= shoot(Form1->editHistory()->historyWindow(), [] {}, output.filePath(u"history-window.png"_s));
-    all &= shootImportWindow(arguments[1], output.filePath(u"import-window.png"_s));
     destroyForms();
     return all ? 0 : 1;
 }

@@ -123,7 +123,7 @@ QString CatalogueFileCommands::folderToOffer() const
 void CatalogueFileCommands::openCatalogue()
 {
     const QString path =
-        Dialogs::chooseFile({false, u"Открыть каталог"_s, folderToOffer(), catalogueFilters}).path;
+        Dialogs::chooseFile({false, u"Открыть каталог"_s, folderToOffer(), catalogueFilters, {}}).path;
     if (!path.isEmpty())
         openFile(path);
 }
@@ -154,7 +154,7 @@ void CatalogueFileCommands::openFile(const QString &path)
 QString CatalogueFileCommands::chooseCatalogueToWrite(const QString &caption, const QString &suggestedName)
 {
     QString path =
-        Dialogs::chooseFile({true, caption, QDir(folderToOffer()).filePath(suggestedName), catalogueFilters}).path;
+        Dialogs::chooseFile({true, caption, QDir(folderToOffer()).filePath(suggestedName), catalogueFilters, {}}).path;
     if (path.isEmpty())
         return {};
     if (QFileInfo(path).suffix().isEmpty())

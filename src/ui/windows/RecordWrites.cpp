@@ -21,7 +21,8 @@ struct Shown
 // The statement through the window's runner, which shows its failure, with
 // its step of the change history; the record checked first when one was shown.
 bool write(TForm1 &window, const QByteArray &statement, const tarmelon::StepDescription &step,
-           std::optional<Shown> shown = std::nullopt, quint8 listTarget = TForm1::ToResultList)
+           std::optional<Shown> shown = std::nullopt, quint8 listTarget = TForm1::ToResultList,
+           tarmelon::RecordId *inserted = nullptr)
 {
     StepWriting writing(window);
     if (!writing.canWrite())
@@ -42,6 +43,9 @@ bool write(TForm1 &window, const QByteArray &statement, const tarmelon::StepDesc
     // A statement refused changed nothing, and what it began is taken back.
     if (window.Db.totalChanges() == changesBefore)
         return false;
+    // Taken now: the step's own row in the history comes after it.
+    if (inserted != nullptr)
+        *inserted = window.Db.lastInsertedKey();
     return writing.finish(step);
 }
 
@@ -49,9 +53,10 @@ bool write(TForm1 &window, const QByteArray &statement, const tarmelon::StepDesc
 
 namespace recordWrites {
 
-bool add(TForm1 &window, const statements::RecordTexts &record)
+bool add(TForm1 &window, const statements::RecordTexts &record, tarmelon::RecordId &added)
 {
-    return write(window, statements::insertRecord(record), {tarmelon::StepKind::RecordAdded, record.name});
+    return write(window, statements::insertRecord(record), {tarmelon::StepKind::RecordAdded, record.name},
+                 std::nullopt, TForm1::ToResultList, &added);
 }
 
 bool change(TForm1 &window, tarmelon::RecordId id, const statements::RecordTexts &shown,

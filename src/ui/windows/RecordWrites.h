@@ -18,7 +18,8 @@ class TForm1;
 // changed.
 namespace recordWrites {
 
-bool add(TForm1 &window, const tarmelon::statements::RecordTexts &record);
+// The record added is named in added.
+bool add(TForm1 &window, const tarmelon::statements::RecordTexts &record, tarmelon::RecordId &added);
 bool change(TForm1 &window, tarmelon::RecordId id, const tarmelon::statements::RecordTexts &shown,
             const tarmelon::statements::RecordTexts &record);
 bool remove(TForm1 &window, tarmelon::RecordId id, const tarmelon::statements::RecordTexts &shown);

@@ -134,8 +134,7 @@ void TForm3::SpeedButton1Click()
     bool changed = false;
     tarmelon::RecordId stored = 0;
     if (AddMode != 0) {
-        changed = recordWrites::add(*Form1, record);
-        stored = Form1->Db.lastInsertedKey();
+        changed = recordWrites::add(*Form1, record, stored);
     } else if (m_recordId) { // the record the Edit command was given, whatever row is selected now
         changed = recordWrites::change(*Form1, *m_recordId, m_shown, record);
         stored = *m_recordId;
