@@ -15,16 +15,21 @@
 namespace {
 
 const std::array<const char *, 12> nationalities = {
-    "армяне", "азербайджанцы", "грузины", "татары", "башкиры", "чеченцы",
-    "украинцы", "белорусы", "казахи", "узбеки", "таджики", "евреи",
+    "армяне",   "азербайджанцы", "грузины", "татары", "башкиры", "чеченцы",
+    "украинцы", "белорусы",      "казахи",  "узбеки", "таджики", "евреи",
 };
 const std::array<const char *, 8> kinds = {
-    "Общественная организация", "Культурный центр", "Национально-культурная автономия",
-    "Землячество", "Фонд поддержки", "Союз", "Община", "Ассоциация",
+    "Общественная организация",
+    "Культурный центр",
+    "Национально-культурная автономия",
+    "Землячество",
+    "Фонд поддержки",
+    "Союз",
+    "Община",
+    "Ассоциация",
 };
 const std::array<const char *, 10> surnames = {
-    "Петросян", "Алиев", "Гогоберидзе", "Хабибуллин", "Юсупов",
-    "Шевченко", "Ковалёв", "Нурланов", "Каримов", "Рахимов",
+    "Петросян", "Алиев", "Гогоберидзе", "Хабибуллин", "Юсупов", "Шевченко", "Ковалёв", "Нурланов", "Каримов", "Рахимов",
 };
 const std::array<const char *, 6> streets = {"Садовая", "Ленина", "Мира", "Победы", "Гагарина", "Школьная"};
 
@@ -73,8 +78,8 @@ void forEachRecord(const CatalogueShape &shape, const std::function<void(const B
 
 std::string ensureCatalogue(const std::string &folder, const CatalogueShape &shape)
 {
-    const std::string home = folder + "/n" + std::to_string(shape.records) + "-c" + std::to_string(shape.cities)
-                             + "-t" + std::to_string(shape.typesPerCity);
+    const std::string home = folder + "/n" + std::to_string(shape.records) + "-c" + std::to_string(shape.cities) + "-t"
+                             + std::to_string(shape.typesPerCity);
     const std::string file = home + "/database.db";
     if (std::filesystem::exists(file))
         return home;

@@ -4,12 +4,10 @@
 #include "BenchApplication.h"
 #include "BenchCatalogue.h"
 #include "Measure.h"
-
 #include "export/ListAsCsv.h"
 #include "export/ListAsXlsx.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/windows/Unit1.h"
-
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +48,8 @@ void runExportBench(const std::string &dataFolder, const std::vector<int> &sizes
         const std::string home = ensureCatalogue(dataFolder, {records});
         const std::string catalogue = home + "/database.db";
         const Measured raw = inChildProcess([&] { return rawScanSeconds(catalogue); });
-        const Measured listed = inChildProcess([&] { return withTheListShown(home, [](const auto &) { return 0.0; }); });
+        const Measured listed = inChildProcess(
+            [&] { return withTheListShown(home, [](const auto &) { return 0.0; }); });
         for (const Format format : {Format::Csv, Format::Xlsx}) {
             const std::string file = home + (format == Format::Csv ? "/list.csv" : "/list.xlsx");
             const Measured exported = inChildProcess([&] {

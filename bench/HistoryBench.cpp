@@ -3,7 +3,6 @@
 
 #include "ImportBench.h"
 #include "Measure.h"
-
 #include "core/CatalogueImport.h"
 #include "core/ChangeHistory.h"
 #include "core/Csv.h"

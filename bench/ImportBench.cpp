@@ -3,7 +3,6 @@
 
 #include "BenchCatalogue.h"
 #include "Measure.h"
-
 #include "core/CatalogueImport.h"
 #include "core/Csv.h"
 #include "core/Database.h"
@@ -50,9 +49,7 @@ void writeCsvFile(const std::string &file, int records)
         headings.push_back(heading.toStdString());
     const std::vector<std::string_view> headingViews(headings.begin(), headings.end());
     tarmelon::csv::appendRecord(buffer, headingViews);
-    forEachRecord({records}, [&](const BenchRecord &record) {
-        tarmelon::csv::appendRecord(buffer, rowOf(record));
-    });
+    forEachRecord({records}, [&](const BenchRecord &record) { tarmelon::csv::appendRecord(buffer, rowOf(record)); });
     std::ofstream(file, std::ios::binary).write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
 }
 
@@ -116,12 +113,10 @@ void runImportBench(const std::string &dataFolder, const std::vector<int> &sizes
         Measured imported = notMeasured;
         for (int turn = 0; turn < turns; ++turn) {
             keepBest(bare, inChildProcess([&] { return bareInsertSeconds(records, home + "/bare.db"); }));
-            keepBest(imported,
-                     inChildProcess([&] { return importSeconds(csvFile, home + "/import.db", records); }));
+            keepBest(imported, inChildProcess([&] { return importSeconds(csvFile, home + "/import.db", records); }));
         }
-        std::printf("import N=%d import_s=%.3f bare_s=%.3f ratio=%.2f import_peak_mb=%.1f bare_peak_mb=%.1f\n",
-                    records, imported.seconds, bare.seconds, imported.seconds / bare.seconds, imported.peakMb,
-                    bare.peakMb);
+        std::printf("import N=%d import_s=%.3f bare_s=%.3f ratio=%.2f import_peak_mb=%.1f bare_peak_mb=%.1f\n", records,
+                    imported.seconds, bare.seconds, imported.seconds / bare.seconds, imported.peakMb, bare.peakMb);
         std::fflush(stdout);
     }
 }

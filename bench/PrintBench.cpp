@@ -3,20 +3,19 @@
 
 #include "BenchCatalogue.h"
 #include "Measure.h"
-
 #include "export/CellText.h"
-#include "export/ListPages.h"
 #include "export/ListAsPdf.h"
 #include "export/ListAsPrintout.h"
+#include "export/ListPages.h"
 #include "export/PageStyle.h"
 #include "export/WrappedText.h"
-
-#include <sqlite3.h>
 
 #include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPdfWriter>
+
+#include <sqlite3.h>
 
 #include <array>
 #include <cstdio>
@@ -43,15 +42,9 @@ public:
         }
     }
 
-    QStringList headings() const override
-    {
-        return tarmelon::orgColumnHeadings();
-    }
+    QStringList headings() const override { return tarmelon::orgColumnHeadings(); }
     qint64 rowCount() const override { return static_cast<qint64>(m_rows.size()); }
-    Row row(qint64 index) const override
-    {
-        return rowOf(m_rows[static_cast<std::size_t>(index)]);
-    }
+    Row row(qint64 index) const override { return rowOf(m_rows[static_cast<std::size_t>(index)]); }
 
 private:
     static int append(void *self, int count, char **values, char **)
@@ -117,8 +110,8 @@ PrintFigures measure(const CatalogueRows &list, const std::string &pdfPath)
         return figures;
     const QString path = QString::fromStdString(pdfPath);
     start = now();
-    const tarmelon::ExportResult written =
-        tarmelon::writeListAsPdf(list, u"Все организации"_s, QDate::currentDate(), path);
+    const tarmelon::ExportResult written = tarmelon::writeListAsPdf(list, u"Все организации"_s, QDate::currentDate(),
+                                                                    path);
     figures.pdfSeconds = now() - start;
     if (!written.ok) {
         std::fprintf(stderr, "print: %s\n", written.errorText.toUtf8().constData());

@@ -4,7 +4,6 @@
 #include "BenchApplication.h"
 #include "BenchCatalogue.h"
 #include "Measure.h"
-
 #include "core/StatementTexts.h"
 #include "ui/windows/Unit1.h"
 

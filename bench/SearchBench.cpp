@@ -4,11 +4,9 @@
 #include "BenchApplication.h"
 #include "BenchCatalogue.h"
 #include "Measure.h"
-
 #include "core/Database.h"
 #include "core/UnicodeLike.h"
 #include "ui/windows/Unit1.h"
-
 
 #include <algorithm>
 #include <cstdio>

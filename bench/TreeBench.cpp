@@ -4,7 +4,6 @@
 #include "BenchApplication.h"
 #include "BenchCatalogue.h"
 #include "Measure.h"
-
 #include "core/CityTypeGrouping.h"
 #include "ui/windows/Unit1.h"
 
@@ -16,8 +15,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
@@ -42,9 +41,7 @@ double literalTreeSeconds(TForm1 &form)
     QElapsedTimer literal;
     sqlite3_progress_handler(
         form.Db.handle(), 100000,
-        [](void *clock) {
-            return static_cast<QElapsedTimer *>(clock)->elapsed() > literalLimitSeconds * 1000 ? 1 : 0;
-        },
+        [](void *clock) { return static_cast<QElapsedTimer *>(clock)->elapsed() > literalLimitSeconds * 1000 ? 1 : 0; },
         &literal);
     literal.start();
     form.FillTreeByCityStatements();

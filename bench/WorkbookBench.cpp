@@ -3,9 +3,7 @@
 
 #include "BenchCatalogue.h"
 #include "ImportBench.h"
-#include "ImportBench.h"
 #include "Measure.h"
-
 #include "core/Csv.h"
 #include "core/OrgTable.h"
 #include "core/ShownList.h"
@@ -39,15 +37,9 @@ public:
     {
         forEachRecord({records}, [this](const BenchRecord &record) { m_records.push_back(record); });
     }
-    QStringList headings() const override
-    {
-        return tarmelon::orgColumnHeadings();
-    }
+    QStringList headings() const override { return tarmelon::orgColumnHeadings(); }
     qint64 rowCount() const override { return static_cast<qint64>(m_records.size()); }
-    Row row(qint64 index) const override
-    {
-        return rowOf(m_records[static_cast<std::size_t>(index)]);
-    }
+    Row row(qint64 index) const override { return rowOf(m_records[static_cast<std::size_t>(index)]); }
 
 private:
     std::vector<BenchRecord> m_records;
@@ -57,11 +49,20 @@ void appendEscaped(std::string &xml, std::string_view text)
 {
     for (const char c : text) {
         switch (c) {
-        case '<': xml += "&lt;"; break;
-        case '>': xml += "&gt;"; break;
-        case '&': xml += "&amp;"; break;
-        case '"': xml += "&quot;"; break;
-        default: xml += c;
+        case '<':
+            xml += "&lt;";
+            break;
+        case '>':
+            xml += "&gt;";
+            break;
+        case '&':
+            xml += "&amp;";
+            break;
+        case '"':
+            xml += "&quot;";
+            break;
+        default:
+            xml += c;
         }
     }
 }
@@ -81,13 +82,14 @@ void appendOdsRow(std::string &xml, const tarmelon::ShownList::Row &cells)
 // stored, the content deflated.
 void writeOds(const RecordList &list, const std::string &file)
 {
-    std::string content = R"(<?xml version="1.0" encoding="UTF-8"?>)"
-                          R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
-                          R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
-                          R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" )"
-                          R"(xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0" )"
-                          R"(office:version="1.3"><office:body><office:spreadsheet><table:table table:name="Организации">)"
-                          R"(<table:table-column table:number-columns-repeated="6"/>)";
+    std::string content =
+        R"(<?xml version="1.0" encoding="UTF-8"?>)"
+        R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+        R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
+        R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" )"
+        R"(xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0" )"
+        R"(office:version="1.3"><office:body><office:spreadsheet><table:table table:name="Организации">)"
+        R"(<table:table-column table:number-columns-repeated="6"/>)";
     std::vector<std::string> headings;
     for (const QString &heading : list.headings())
         headings.push_back(heading.toStdString());
@@ -197,8 +199,7 @@ void runWorkbookBench(const std::string &dataFolder, const std::vector<int> &siz
                         "csv_file_mb=%.1f\n",
                         records, format, workbook.seconds, csv.seconds, workbook.seconds / csv.seconds,
                         csvImport.seconds, workbook.seconds / csvImport.seconds, workbook.peakMb, csv.peakMb,
-                        workbook.peakMb / csv.peakMb,
-                        static_cast<double>(std::filesystem::file_size(file)) / 1e6,
+                        workbook.peakMb / csv.peakMb, static_cast<double>(std::filesystem::file_size(file)) / 1e6,
                         static_cast<double>(std::filesystem::file_size(csvFile)) / 1e6);
             std::fflush(stdout);
 

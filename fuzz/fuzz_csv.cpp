@@ -95,8 +95,8 @@ void writeAndReadBack(const QByteArray &bytes)
         const std::vector<std::string_view> fields(record.begin(), record.end());
         csv::appendRecord(file, fields);
     }
-    const std::optional<QByteArray> text =
-        csv::utf8TextOfFile(QByteArray(file.data(), static_cast<qsizetype>(file.size())));
+    const std::optional<QByteArray> text = csv::utf8TextOfFile(
+        QByteArray(file.data(), static_cast<qsizetype>(file.size())));
     if (!text)
         fail("the written file has no text", bytes);
     csv::Reader reader(*text);

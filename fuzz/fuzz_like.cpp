@@ -26,9 +26,24 @@ namespace {
 
 // Weighted towards the letters that repeat, so that matches happen often.
 constexpr std::array<const char *, 18> alphabet = {
-    "a", "a", "b", "B", "z", "\xD1\x91" /* ё */, "\xD1\x8F" /* я */, "\xD0\xB0" /* а */,
-    "7", "\xF0\x9F\x8D\x88" /* 🍈 */, "\xF0\x9F\x98\x80" /* 😀 */, " ", "%", "%", "_", "_",
-    "\xD0\xB5" /* е */, "\xD0\x81" /* Ё */,
+    "a",
+    "a",
+    "b",
+    "B",
+    "z",
+    "\xD1\x91" /* ё */,
+    "\xD1\x8F" /* я */,
+    "\xD0\xB0" /* а */,
+    "7",
+    "\xF0\x9F\x8D\x88" /* 🍈 */,
+    "\xF0\x9F\x98\x80" /* 😀 */,
+    " ",
+    "%",
+    "%",
+    "_",
+    "_",
+    "\xD0\xB5" /* е */,
+    "\xD0\x81" /* Ё */,
 };
 
 // How many of е, ё and Ё a text holds: ours takes them for one letter, the
@@ -60,7 +75,8 @@ struct Connection
     int matches(const QByteArray &value, const QByteArray &pattern)
     {
         like->reset();
-        if (like->bindText(1, tarmelon::bytesOf(value)) != SQLITE_OK || like->bindText(2, tarmelon::bytesOf(pattern)) != SQLITE_OK)
+        if (like->bindText(1, tarmelon::bytesOf(value)) != SQLITE_OK
+            || like->bindText(2, tarmelon::bytesOf(pattern)) != SQLITE_OK)
             std::abort();
         if (like->step() != SQLITE_ROW)
             std::abort();

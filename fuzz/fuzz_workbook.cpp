@@ -25,7 +25,8 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
+                                                     static_cast<qsizetype>(size));
     const workbook::Workbook read = workbook::Workbook::read(bytes);
     if (read.problem() != workbook::Problem::None) {
         if (read.sheetCount() != 0)

@@ -131,8 +131,8 @@ void readWithExpat(std::string_view document, Reading &reading)
     XML_SetStartDoctypeDeclHandler(parser, [](void *data, const XML_Char *, const XML_Char *, const XML_Char *, int) {
         XML_StopParser(static_cast<ExpatReading *>(data)->parser, XML_FALSE);
     });
-    reading.wellFormed
-        = XML_Parse(parser, document.data(), static_cast<int>(document.size()), XML_TRUE) == XML_STATUS_OK;
+    reading.wellFormed = XML_Parse(parser, document.data(), static_cast<int>(document.size()), XML_TRUE)
+                         == XML_STATUS_OK;
     XML_ParserFree(parser);
 }
 

@@ -44,13 +44,27 @@ struct QtOption
     bool takesNextArgument;
 };
 constexpr QtOption qtOptions[] = {
-    {"platform"_L1, true},        {"platformpluginpath"_L1, true}, {"platformtheme"_L1, true},
-    {"plugin"_L1, true},          {"qwindowgeometry"_L1, true},    {"qwindowicon"_L1, true},
-    {"qwindowtitle"_L1, true},    {"session"_L1, true},            {"style"_L1, true},
-    {"stylesheet"_L1, true},      {"qmljsdebugger"_L1, true},      {"display"_L1, true},
-    {"geometry"_L1, true},        {"title"_L1, true},              {"icon"_L1, true},
-    {"name"_L1, true},            {"visual"_L1, true},             {"reverse"_L1, false},
-    {"testability"_L1, false},    {"widgetcount"_L1, false},       {"nograb"_L1, false},
+    {"platform"_L1, true},
+    {"platformpluginpath"_L1, true},
+    {"platformtheme"_L1, true},
+    {"plugin"_L1, true},
+    {"qwindowgeometry"_L1, true},
+    {"qwindowicon"_L1, true},
+    {"qwindowtitle"_L1, true},
+    {"session"_L1, true},
+    {"style"_L1, true},
+    {"stylesheet"_L1, true},
+    {"qmljsdebugger"_L1, true},
+    {"display"_L1, true},
+    {"geometry"_L1, true},
+    {"title"_L1, true},
+    {"icon"_L1, true},
+    {"name"_L1, true},
+    {"visual"_L1, true},
+    {"reverse"_L1, false},
+    {"testability"_L1, false},
+    {"widgetcount"_L1, false},
+    {"nograb"_L1, false},
     {"dograb"_L1, false},
 };
 constexpr QLatin1StringView qtOptionsBeforeTheirValue[] = {"style="_L1, "stylesheet="_L1, "qmljsdebugger="_L1};
@@ -85,9 +99,9 @@ QStringList withoutQtOptions(const QStringList &arguments)
                 ++index;
             continue;
         }
-        const bool qtOptionWithValue =
-            std::any_of(std::begin(qtOptionsBeforeTheirValue), std::end(qtOptionsBeforeTheirValue),
-                        [name](QLatin1StringView option) { return name.startsWith(option); });
+        const bool qtOptionWithValue = std::any_of(
+            std::begin(qtOptionsBeforeTheirValue), std::end(qtOptionsBeforeTheirValue),
+            [name](QLatin1StringView option) { return name.startsWith(option); });
         if (!qtOptionWithValue)
             own.append(argument);
     }

@@ -30,8 +30,8 @@ namespace {
 constexpr qint64 rowsBetweenProgress = 1000;
 // The signatures that tell a workbook by its content: a zip archive (XLSX,
 // ODS; an empty one too) and an OLE file (XLS, a password-protected XLSX).
-constexpr std::array<std::string_view, 3> workbookSignatures = {
-    "PK\x03\x04", "PK\x05\x06", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"};
+constexpr std::array<std::string_view, 3> workbookSignatures = {"PK\x03\x04", "PK\x05\x06",
+                                                                "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"};
 
 bool isWorkbook(const QByteArray &bytes, const QString &fileName)
 {
@@ -103,8 +103,8 @@ bool holdsTheName(const ImportRow &row)
 // The first control character (csv::firstControlCharacter) in the row's
 // cells that go into the catalogue, on the line where it stands: a quoted
 // line break before it in the record moves it down.
-std::optional<CatalogueImport::LineProblem> controlCharacterIn(const ImportRow &row,
-                                                               const std::array<qsizetype, orgColumnCount> &fieldOfColumn)
+std::optional<CatalogueImport::LineProblem>
+controlCharacterIn(const ImportRow &row, const std::array<qsizetype, orgColumnCount> &fieldOfColumn)
 {
     for (std::size_t field = 0; field < row.cells.size(); ++field) {
         const auto column = std::find(fieldOfColumn.begin(), fieldOfColumn.end(), static_cast<qsizetype>(field));
@@ -209,11 +209,12 @@ QString CatalogueImport::LineProblem::description() const
     case ProblemKind::TextAfterQuote:
         return where + u": текст после закрывающей кавычки"_s;
     case ProblemKind::ControlCharacter:
-        return where + u": управляющий символ U+%1 в столбце «%2»"_s.arg(
-                           hexadecimal(code, 4), QStringView(orgColumns[static_cast<std::size_t>(column)].heading));
+        return where
+               + u": управляющий символ U+%1 в столбце «%2»"_s.arg(
+                   hexadecimal(code, 4), QStringView(orgColumns[static_cast<std::size_t>(column)].heading));
     case ProblemKind::NotUtf8:
-        return where + u": байт 0x%1 не читается как UTF-8, хотя файл начинается с метки UTF-8"_s.arg(
-                           hexadecimal(code, 2));
+        return where
+               + u": байт 0x%1 не читается как UTF-8, хотя файл начинается с метки UTF-8"_s.arg(hexadecimal(code, 2));
     case ProblemKind::FieldCount:
         break;
     }
@@ -312,8 +313,8 @@ bool CatalogueImport::findHeadings(ImportRows &rows, Check &result)
                                                   : u"В строке %1 (первой непустой)"_s.arg(firstRowNumber);
         result.headerProblem = u"Ни в одной из первых %1 строк нет столбца «%2». %3: %4. Заголовки столбцов могут "
                                "быть такими: %5."_s.arg(headingRowsLookedAt)
-                                   .arg(QStringView(orgColumns[indexOf(OrgColumn::Name)].heading), where, quotedList(firstRow),
-                                        acceptedHeadings());
+                                   .arg(QStringView(orgColumns[indexOf(OrgColumn::Name)].heading), where,
+                                        quotedList(firstRow), acceptedHeadings());
         return false;
     }
     result.headingRow = row.row;
@@ -386,8 +387,9 @@ CatalogueImport::Check CatalogueImport::check(Database &db, const Progress &prog
     // are never copied to a larger place, which would hold them twice for a
     // moment.
     std::vector<NewRow> newRows;
-    newRows.reserve(m_workbook ? static_cast<std::size_t>(reader.size())
-                               : static_cast<std::size_t>(csv::lineEndsIn({m_text.constData(), std::size_t(m_text.size())})) + 1);
+    newRows.reserve(
+        m_workbook ? static_cast<std::size_t>(reader.size())
+                   : static_cast<std::size_t>(csv::lineEndsIn({m_text.constData(), std::size_t(m_text.size())})) + 1);
     const bool isCsv = !m_workbook;
     qint64 rowsRead = 0;
     ImportRow row;
@@ -399,8 +401,8 @@ CatalogueImport::Check CatalogueImport::check(Database &db, const Progress &prog
         if (const auto kind = problemOf(row.problem)) {
             note(result, {row.row, row.line, *kind});
         } else if (isCsv && static_cast<qsizetype>(row.cells.size()) != m_fieldCount) {
-            note(result, {row.row, row.line, ProblemKind::FieldCount, static_cast<qsizetype>(row.cells.size()),
-                          m_fieldCount});
+            note(result,
+                 {row.row, row.line, ProblemKind::FieldCount, static_cast<qsizetype>(row.cells.size()), m_fieldCount});
         } else if (const auto control = controlCharacterIn(row, m_fieldOfColumn)) {
             note(result, *control);
         } else {

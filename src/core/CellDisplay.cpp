@@ -42,8 +42,8 @@ void appendGeneral(std::string &out, double value)
     if (value == 0)
         value = 0; // no "-0"
     std::array<char, 64> buffer{};
-    const auto [end, error] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, shownDigits);
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::general, shownDigits);
     for (const char *p = buffer.data(); error == std::errc() && p != end; ++p)
         out += *p == '.' ? ',' : *p == 'e' ? 'E' : *p;
 }
@@ -66,7 +66,8 @@ void appendFixed(std::string &out, double value, int decimals, int minIntegerDig
     const bool negative = value < 0 && digits.find_first_of("123456789") != std::string_view::npos;
     if (negative)
         out += '-';
-    const std::size_t width = std::max(integer.size(), static_cast<std::size_t>(std::clamp(minIntegerDigits, 0, mostIntegerDigits)));
+    const std::size_t width = std::max(integer.size(),
+                                       static_cast<std::size_t>(std::clamp(minIntegerDigits, 0, mostIntegerDigits)));
     for (std::size_t i = 0; i < width; ++i) {
         if (grouping && i > 0 && (width - i) % 3 == 0)
             out += noBreakSpace;
@@ -207,7 +208,8 @@ NumberFormat numberFormatOfCode(std::string_view code)
             point = true;
             break;
         case ',':
-            if (digits && !point && i + 1 < code.size() && std::string_view("0#?").find(code[i + 1]) != std::string_view::npos)
+            if (digits && !point && i + 1 < code.size()
+                && std::string_view("0#?").find(code[i + 1]) != std::string_view::npos)
                 grouping = true;
             break;
         case '%':
@@ -250,16 +252,50 @@ NumberFormat builtInNumberFormat(int id)
     // The ids' codes as Excel defines them; the currency, accounting and
     // fraction ones by their digits, and the East Asian date ids as dates.
     switch (id) {
-    case 1: return numberFormatOfCode("0");
-    case 2: return numberFormatOfCode("0.00");
-    case 3: case 5: case 6: case 37: case 38: case 41: case 42: return numberFormatOfCode("#,##0");
-    case 4: case 7: case 8: case 39: case 40: case 43: case 44: return numberFormatOfCode("#,##0.00");
-    case 9: return numberFormatOfCode("0%");
-    case 10: return numberFormatOfCode("0.00%");
-    case 14: case 15: case 16: case 17: return numberFormatOfCode("dd.mm.yyyy");
-    case 18: case 20: case 32: case 34: return numberFormatOfCode("hh:mm");
-    case 19: case 21: case 33: case 35: case 45: case 46: case 47: return numberFormatOfCode("hh:mm:ss");
-    case 22: return numberFormatOfCode("dd.mm.yyyy hh:mm");
+    case 1:
+        return numberFormatOfCode("0");
+    case 2:
+        return numberFormatOfCode("0.00");
+    case 3:
+    case 5:
+    case 6:
+    case 37:
+    case 38:
+    case 41:
+    case 42:
+        return numberFormatOfCode("#,##0");
+    case 4:
+    case 7:
+    case 8:
+    case 39:
+    case 40:
+    case 43:
+    case 44:
+        return numberFormatOfCode("#,##0.00");
+    case 9:
+        return numberFormatOfCode("0%");
+    case 10:
+        return numberFormatOfCode("0.00%");
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+        return numberFormatOfCode("dd.mm.yyyy");
+    case 18:
+    case 20:
+    case 32:
+    case 34:
+        return numberFormatOfCode("hh:mm");
+    case 19:
+    case 21:
+    case 33:
+    case 35:
+    case 45:
+    case 46:
+    case 47:
+        return numberFormatOfCode("hh:mm:ss");
+    case 22:
+        return numberFormatOfCode("dd.mm.yyyy hh:mm");
     default:
         break;
     }

@@ -143,9 +143,9 @@ QString ChangeHistory::store(Form form, std::string_view bytes, const StepDescri
         if (const Database::Result done = m_db.exec(text, nullptr, nullptr); !done.ok())
             return journalProblem(done.errorText);
     }
-    const QByteArray insertText = onHistory("insert into ", form == Form::Changeset
-                                                                ? "(time,kind,name,records,changeset) values(?1,?2,?3,?4,?5)"
-                                                                : "(time,kind,name,records,added_records) values(?1,?2,?3,?4,?5)");
+    const QByteArray insertText = onHistory(
+        "insert into ", form == Form::Changeset ? "(time,kind,name,records,changeset) values(?1,?2,?3,?4,?5)"
+                                                : "(time,kind,name,records,added_records) values(?1,?2,?3,?4,?5)");
     Statement insert(m_db, bytesOf(insertText));
     const QByteArray name = description.name.toUtf8();
     insert.bindInt64(1, QDateTime::currentSecsSinceEpoch());
@@ -205,8 +205,8 @@ std::optional<HistoryStep> ChangeHistory::stepAt(Pick pick)
     if (!m_keeping || !tableExists())
         return std::nullopt;
     const QByteArray text = onHistory(stepColumns.constData(), pick == Pick::LastDone
-                                                                    ? " where undone=0 order by id desc limit 1"
-                                                                    : " where undone=1 order by id limit 1");
+                                                                   ? " where undone=0 order by id desc limit 1"
+                                                                   : " where undone=1 order by id limit 1");
     Statement row(m_db, bytesOf(text));
     if (row.step() != SQLITE_ROW)
         return std::nullopt;

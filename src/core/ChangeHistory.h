@@ -62,7 +62,7 @@ struct HistoryBounds
 struct HistoryMove
 {
     bool ok = false;
-    QString errorText;           // why not, ready to show
+    QString errorText;               // why not, ready to show
     std::optional<HistoryStep> step; // the step undone or redone last
     // The organisation the step touched, when it touched exactly one, for the
     // list to select.

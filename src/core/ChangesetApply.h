@@ -17,10 +17,10 @@ class Database;
 struct ChangeConflict
 {
     enum class Kind {
-        Changed,   // the row holds other values than the step left
-        Deleted,   // the row is gone
-        Present,   // a row with the same id is there already
-        Refused,   // the catalogue's own rules refuse the row
+        Changed, // the row holds other values than the step left
+        Deleted, // the row is gone
+        Present, // a row with the same id is there already
+        Refused, // the catalogue's own rules refuse the row
     };
     Kind kind = Kind::Changed;
     QString table;   // org, city, cat or dias

@@ -111,10 +111,9 @@ QString shownText(const Statement &statement, int column)
 
 bool orgTableHasOwnShape(Database &db)
 {
-    Statement statement(
-        db, "select (select count(*) from sqlite_master where tbl_name='org' collate nocase),"
-            " (select sql from sqlite_master where type='table' and name='org' collate nocase),"
-            " (select encoding from pragma_encoding);");
+    Statement statement(db, "select (select count(*) from sqlite_master where tbl_name='org' collate nocase),"
+                            " (select sql from sqlite_master where type='table' and name='org' collate nocase),"
+                            " (select encoding from pragma_encoding);");
     if (statement.prepareCode() != SQLITE_OK || statement.step() != SQLITE_ROW)
         return false;
     // One object only: the table itself, no index or trigger on it.
@@ -182,8 +181,8 @@ CityTypeGrouper::Added CityTypeGrouper::add(std::string_view city, std::string_v
         added.newCity = true;
         int group = -1;
         if (city.front() == '0' + SQLITE_TEXT) {
-            const auto [entry, isNew] =
-                findOrAdd(state.groupOfText, city.substr(1), static_cast<int>(state.groupTypes.size()));
+            const auto [entry, isNew] = findOrAdd(state.groupOfText, city.substr(1),
+                                                  static_cast<int>(state.groupTypes.size()));
             if (isNew)
                 state.groupTypes.emplace_back();
             group = entry->second;
@@ -221,7 +220,8 @@ CityTypeTree CityTypeGrouper::finish()
     std::vector<int> listOfGroup(state.groupTypes.size(), -1);
     for (CityTypeTree::City &node : state.tree.cities) {
         const QByteArray key = node.text.toUtf8();
-        const auto source = state.groupOfText.find(std::string_view(key.constData(), static_cast<std::size_t>(key.size())));
+        const auto source = state.groupOfText.find(
+            std::string_view(key.constData(), static_cast<std::size_t>(key.size())));
         if (source == state.groupOfText.end())
             continue;
         int &list = listOfGroup[static_cast<std::size_t>(source->second)];

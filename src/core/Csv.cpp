@@ -49,8 +49,7 @@ bool holdsFormulaWork(std::string_view text)
 bool needsQuotes(std::string_view field)
 {
     return std::any_of(field.begin(), field.end(), [](char byte) {
-        return byte == writtenSeparator || byte == quote || byte == '\r' || byte == '\n' || byte == ','
-            || byte == '\t';
+        return byte == writtenSeparator || byte == quote || byte == '\r' || byte == '\n' || byte == ',' || byte == '\t';
     });
 }
 

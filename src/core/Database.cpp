@@ -110,19 +110,21 @@ Database::Result Database::exec(const QByteArray &statements, RowCallback callba
                     columns = sqlite3_column_count(compiled);
                     namesAndValues.assign(static_cast<std::size_t>(2 * columns + 1), nullptr);
                     for (int column = 0; column < columns; ++column)
-                        namesAndValues[static_cast<std::size_t>(column)] =
-                            const_cast<char *>(sqlite3_column_name(compiled, column));
+                        namesAndValues[static_cast<std::size_t>(column)] = const_cast<char *>(
+                            sqlite3_column_name(compiled, column));
                     m_currentRow.assign(static_cast<std::size_t>(columns), RowValue{});
                 }
                 // The kept columns' classes first: making the text changes
                 // what the engine says of a value.
                 for (const int column : valuesKept) {
                     if (column < columns)
-                        m_currentRow[static_cast<std::size_t>(column)].storageClass = sqlite3_column_type(compiled, column);
+                        m_currentRow[static_cast<std::size_t>(column)].storageClass = sqlite3_column_type(compiled,
+                                                                                                          column);
                 }
                 char **values = namesAndValues.data() + columns;
                 for (int column = 0; column < columns; ++column) {
-                    values[column] = reinterpret_cast<char *>(const_cast<unsigned char *>(sqlite3_column_text(compiled, column)));
+                    values[column] = reinterpret_cast<char *>(
+                        const_cast<unsigned char *>(sqlite3_column_text(compiled, column)));
                     if (values[column] == nullptr && sqlite3_column_type(compiled, column) != SQLITE_NULL) {
                         code = SQLITE_NOMEM; // the engine could not make the text
                         break;

@@ -93,7 +93,8 @@ std::size_t wellFormedUtf8Length(const char *bytes, std::size_t length)
 
 QString textOfUtf8(const char *bytes, std::size_t length)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     return utf8.decode(QByteArrayView(bytes, static_cast<qsizetype>(length)));
 }
 

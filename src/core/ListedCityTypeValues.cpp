@@ -19,7 +19,7 @@ std::uint8_t ListedCityTypeValues::kindsOf(ValueBehindText city, ValueBehindText
 }
 
 void ListedCityTypeValues::append(const Database &db, int columnCount, std::string_view shownCity,
-                             std::string_view shownType)
+                                  std::string_view shownType)
 {
     if (columnCount <= CityColumn) {
         // Not the program's own table: the tree is then never made from the list.

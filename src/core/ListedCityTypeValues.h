@@ -38,8 +38,7 @@ public:
 
     // For the row the engine hands a row callback of db's exec() now, whose
     // city and type the list shows as these cells.
-    void append(const Database &db, int columnCount, std::string_view shownCity,
-                std::string_view shownType);
+    void append(const Database &db, int columnCount, std::string_view shownCity, std::string_view shownType);
     // Takes the last row back, when what went with it failed.
     void dropLast();
     void clear();

@@ -286,7 +286,7 @@ private:
             NumberFormat format = styled.value_or(NumberFormat());
             if (!format.showsDate() || format.kind == NumberFormat::Kind::Time)
                 format.kind = date.hour || date.minute || date.second ? NumberFormat::Kind::DateTime
-                                                                     : NumberFormat::Kind::Date;
+                                                                      : NumberFormat::Kind::Date;
             appendDateTime(bytes, date, format);
         } else if (m_valueType == "time") {
             DateTime time;

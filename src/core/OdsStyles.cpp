@@ -28,9 +28,12 @@ public:
         : m_reading(styles)
     {
     }
-    void startElement(const XmlName &name, const XmlAttributes &attributes) override { m_reading.start(name, attributes); }
+    void startElement(const XmlName &name, const XmlAttributes &attributes) override
+    {
+        m_reading.start(name, attributes);
+    }
     void endElement(const XmlName &name) override { m_reading.end(name); }
-    void text(std::string_view) override {}
+    void text(std::string_view) override { }
 
 private:
     OdsStylesReading m_reading;

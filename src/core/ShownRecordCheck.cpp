@@ -26,8 +26,8 @@ ShownRecordCheck checkShownRecord(Database &db, RecordId id, const statements::R
         return {ShownRecordState::DeletedElsewhere, {}};
     if (stepped != SQLITE_ROW)
         return {ShownRecordState::Unknown, db.errorText()};
-    const std::array<const QString *, orgColumnCount> texts = {&shown.name, &shown.type,
-                                                  &shown.director, &shown.city, &shown.address, &shown.etn};
+    const std::array<const QString *, orgColumnCount> texts = {&shown.name, &shown.type,    &shown.director,
+                                                               &shown.city, &shown.address, &shown.etn};
     for (int column = 0; column < static_cast<int>(texts.size()); ++column) {
         // The text a row callback is handed: up to its first NUL, null for NULL.
         if (textFromDb(record.columnText(column).data()) != *texts[static_cast<std::size_t>(column)])

@@ -85,8 +85,7 @@ QByteArray updateRecord(const RecordTexts &record, RecordId recordId)
 {
     return "update org set name=" + sqlLiteral(record.name) + ",type=" + sqlLiteral(record.type)
            + ",director=" + sqlLiteral(record.director) + ",city=" + sqlLiteral(record.city)
-           + ",address=" + sqlLiteral(record.address) + ",etn=" + sqlLiteral(record.etn) + " where id="
-           + id(recordId);
+           + ",address=" + sqlLiteral(record.address) + ",etn=" + sqlLiteral(record.etn) + " where id=" + id(recordId);
 }
 
 QByteArray distinctCities()

@@ -96,7 +96,7 @@ bool matches(const Pattern &pattern, const unsigned char *value)
 {
     const std::size_t size = pattern.size();
     std::size_t p = 0;
-    std::size_t afterRun = 0;             // the pattern item after the latest "%"
+    std::size_t afterRun = 0;              // the pattern item after the latest "%"
     const unsigned char *runEnd = nullptr; // where the value goes on after it; null: no "%" yet
     while (*value != 0) {
         if (p < size && pattern[p] == AnyRun) {
@@ -163,8 +163,8 @@ int registerUnicodeLike(sqlite3 *db)
 {
     if (db == nullptr)
         return SQLITE_MISUSE;
-    return sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                      nullptr, &likeFunction, nullptr, nullptr, nullptr);
+    return sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                      &likeFunction, nullptr, nullptr, nullptr);
 }
 
 int registerUnicodeLike(const Database &database)

@@ -11,8 +11,8 @@ namespace tarmelon::workbook {
 Problem parseXmlPart(ZipParts &parts, std::string_view name, XmlHandler &handler)
 {
     XmlEvents parser(handler);
-    const ZipParts::Result read = parts.read(name, {[&parser] { return parser.room(); },
-                                                    [&parser](std::size_t count) { return parser.filled(count); }});
+    const ZipParts::Result read = parts.read(
+        name, {[&parser] { return parser.room(); }, [&parser](std::size_t count) { return parser.filled(count); }});
     switch (read) {
     case ZipParts::Result::Read:
         return parser.finish() ? Problem::None : Problem::Damaged;

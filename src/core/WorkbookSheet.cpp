@@ -158,9 +158,8 @@ Sheet SheetBuilder::finish()
             return a.row != b.row ? a.row < b.row : a.column < b.column;
         });
         // A cell written twice: the later text stands.
-        auto last = std::unique(cells.rbegin(), cells.rend(), [](const Cell &a, const Cell &b) {
-            return a.row == b.row && a.column == b.column;
-        });
+        auto last = std::unique(cells.rbegin(), cells.rend(),
+                                [](const Cell &a, const Cell &b) { return a.row == b.row && a.column == b.column; });
         cells.erase(cells.begin(), last.base());
     }
     dropMergedAway();

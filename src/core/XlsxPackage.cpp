@@ -39,8 +39,8 @@ public:
         if (id && type && target)
             m_relationships[std::string(*id)] = {std::string(*type), partOfTarget(m_folder, *target)};
     }
-    void endElement(const XmlName &) override {}
-    void text(std::string_view) override {}
+    void endElement(const XmlName &) override { }
+    void text(std::string_view) override { }
 
 private:
     std::string m_folder;

@@ -70,7 +70,7 @@ public:
         }
     }
     void endElement(const XmlName &) override { --m_depth; }
-    void text(std::string_view) override {}
+    void text(std::string_view) override { }
 
 private:
     int m_depth = 0;
@@ -175,7 +175,7 @@ public:
         if (isMain(name, "cellXfs"))
             m_inCellFormats = false;
     }
-    void text(std::string_view) override {}
+    void text(std::string_view) override { }
 
     void finish()
     {
@@ -238,7 +238,8 @@ public:
                 return;
             const std::size_t colon = reference->find(':');
             std::int64_t firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
-            if (colon != std::string_view::npos && parseCellReference(reference->substr(0, colon), firstRow, firstColumn)
+            if (colon != std::string_view::npos
+                && parseCellReference(reference->substr(0, colon), firstRow, firstColumn)
                 && parseCellReference(reference->substr(colon + 1), lastRow, lastColumn))
                 builder.merge(firstRow, firstColumn, lastRow, lastColumn);
         }
@@ -323,7 +324,7 @@ private:
             NumberFormat format = m_format;
             if (!format.showsDate())
                 format.kind = date.hour || date.minute || date.second ? NumberFormat::Kind::DateTime
-                                                                     : NumberFormat::Kind::Date;
+                                                                      : NumberFormat::Kind::Date;
             addShown([&](std::string &out) { appendDateTime(out, date, format); });
         } else {
             double number = 0;

@@ -160,8 +160,8 @@ bool XmlEvents::tellHandler()
                 const QualifiedName name = splitQualified(attribute.name);
                 if (name.prefix == "xmlns")
                     continue;
-                const std::string_view space
-                    = name.prefix.empty() ? std::string_view() : m_namespaces->resolve(name.prefix);
+                const std::string_view space = name.prefix.empty() ? std::string_view()
+                                                                   : m_namespaces->resolve(name.prefix);
                 m_attributes.push_back({{space, name.local}, attribute.value});
             }
             m_handler.startElement(nameOf(m_scanner.name()), XmlAttributes(m_attributes));

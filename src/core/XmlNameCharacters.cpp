@@ -103,8 +103,8 @@ constexpr CodeRange nameCharacters[] = {
 
 bool inRanges(const CodeRange *begin, const CodeRange *end, char32_t code)
 {
-    const CodeRange *range
-        = std::upper_bound(begin, end, code, [](char32_t c, const CodeRange &r) { return c < r.first; });
+    const CodeRange *range = std::upper_bound(begin, end, code,
+                                              [](char32_t c, const CodeRange &r) { return c < r.first; });
     return range != begin && code <= std::prev(range)->last;
 }
 

@@ -444,8 +444,8 @@ XmlScanner::Step XmlScanner::scanStartTag()
         if (*at != '"' && *at != '\'')
             return Step::Bad;
         const char *valueStart = at + 1;
-        const char *close
-            = static_cast<const char *>(std::memchr(valueStart, *at, static_cast<std::size_t>(end - valueStart)));
+        const char *close = static_cast<const char *>(
+            std::memchr(valueStart, *at, static_cast<std::size_t>(end - valueStart)));
         if (!close)
             return Step::Partial;
         std::string_view value;

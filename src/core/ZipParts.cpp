@@ -51,7 +51,8 @@ ZipParts::ZipParts(const QByteArray &archive)
     zip_error_t error;
     zip_error_init(&error);
     // The buffer is the array's own: libzip only reads it, and frees nothing.
-    zip_source_t *source = zip_source_buffer_create(m_bytes.constData(), static_cast<zip_uint64_t>(m_bytes.size()), 0, &error);
+    zip_source_t *source = zip_source_buffer_create(m_bytes.constData(), static_cast<zip_uint64_t>(m_bytes.size()), 0,
+                                                    &error);
     if (source) {
         // The consistency check compares each part's local header with the
         // directory, which a cut or patched archive fails.

@@ -19,11 +19,11 @@ class ZipParts
 public:
     enum class Result {
         Read,
-        Missing,    // the archive has no part of that name
-        Damaged,    // the archive or the part cannot be read, or its CRC differs
-        Encrypted,  // the part is encrypted
-        TooLarge,   // the parts read so far unpack to more than the budget
-        Stopped,    // the reader of the bytes said to stop
+        Missing,   // the archive has no part of that name
+        Damaged,   // the archive or the part cannot be read, or its CRC differs
+        Encrypted, // the part is encrypted
+        TooLarge,  // the parts read so far unpack to more than the budget
+        Stopped,   // the reader of the bytes said to stop
     };
 
     // Everything the parts may unpack to together: a small archive may unpack

@@ -139,9 +139,9 @@ ColumnWidths share(const ColumnWants &wants, qreal tableWidth)
         if (settled[column])
             continue;
         const qreal least = wants.least[column];
-        shared[column] = leastSum >= left ? least * left / leastSum
-                                          : least + (wants.wanted[column] - least) * (left - leastSum)
-                                                        / (wantedSum - leastSum);
+        shared[column] = leastSum >= left
+                             ? least * left / leastSum
+                             : least + (wants.wanted[column] - least) * (left - leastSum) / (wantedSum - leastSum);
     }
     return shared;
 }

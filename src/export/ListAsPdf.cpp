@@ -2,8 +2,8 @@
 #include "export/ListAsPdf.h"
 
 #include "export/FileErrorText.h"
-#include "export/ListPages.h"
 #include "export/ListAsPrintout.h"
+#include "export/ListPages.h"
 #include "export/ReplacingFile.h"
 
 #include <QFile>

@@ -66,8 +66,8 @@ QString libraryErrorText(lxw_error error, int errorNumber)
 QString tooManyRowsText(qint64 rowCount)
 {
     const QLocale russian(QLocale::Russian);
-    return u"На листе Excel помещается не больше %1 строк, а в списке их %2."_s.arg(
-        russian.toString(XlsxListMaxRows), russian.toString(rowCount));
+    return u"На листе Excel помещается не больше %1 строк, а в списке их %2."_s.arg(russian.toString(XlsxListMaxRows),
+                                                                                    russian.toString(rowCount));
 }
 
 // libxlsxwriter writes the rows to its file without looking whether the
@@ -154,7 +154,8 @@ private:
         const QStringList headings = m_list.headings();
         for (int column = 0; column < ShownList::ColumnCount && column < headings.size(); ++column) {
             const QByteArray heading = headings[column].toUtf8();
-            if (const lxw_error error = writeCell(sheet, 0, column, {heading.constData(), std::size_t(heading.size())}, bold))
+            if (const lxw_error error = writeCell(sheet, 0, column, {heading.constData(), std::size_t(heading.size())},
+                                                  bold))
                 return ExportResult::failed(libraryErrorText(error, errno));
         }
         for (qint64 row = 0; row < m_rowCount; ++row) {

@@ -72,8 +72,7 @@ ExportResult ListPages::paint(QPagedPaintDevice &device, const Progress &progres
     return paint(device, 1, std::numeric_limits<int>::max(), progress);
 }
 
-ExportResult ListPages::layOutAndPaint(QPagedPaintDevice &device, int firstPage, int lastPage,
-                                       const Progress &progress)
+ExportResult ListPages::layOutAndPaint(QPagedPaintDevice &device, int firstPage, int lastPage, const Progress &progress)
 {
     // Painting a row, into a PDF above all, costs about ten times laying it
     // out (the bench's print line): the progress shows the two in that measure.

@@ -48,8 +48,7 @@ public:
     ExportResult paint(QPagedPaintDevice &device, const Progress &progress = {});
 
     // Both of the above, with one progress over the two.
-    ExportResult layOutAndPaint(QPagedPaintDevice &device, int firstPage, int lastPage,
-                                const Progress &progress = {});
+    ExportResult layOutAndPaint(QPagedPaintDevice &device, int firstPage, int lastPage, const Progress &progress = {});
 
 private:
     const ShownList &m_list;

@@ -20,11 +20,26 @@ QFont liberationSans(qreal points, bool bold = false)
 
 } // namespace
 
-QFont bodyFont() { return liberationSans(9); }
-QFont headingFont() { return liberationSans(9, true); }
-QFont titleFont() { return liberationSans(14, true); }
-QFont subtitleFont() { return liberationSans(10); }
-QFont marginFont() { return liberationSans(8); }
+QFont bodyFont()
+{
+    return liberationSans(9);
+}
+QFont headingFont()
+{
+    return liberationSans(9, true);
+}
+QFont titleFont()
+{
+    return liberationSans(14, true);
+}
+QFont subtitleFont()
+{
+    return liberationSans(10);
+}
+QFont marginFont()
+{
+    return liberationSans(8);
+}
 
 qreal toDevice(qreal points, const QPaintDevice &device)
 {

@@ -12,11 +12,11 @@ namespace tarmelon::pagestyle {
 // printer and in the PDF whatever their resolution.
 
 // The interface's font at sizes for paper.
-QFont bodyFont();    // the cells
-QFont headingFont(); // the column headings: the body's size, bold
-QFont titleFont();   // what the list shows, on the first page
+QFont bodyFont();     // the cells
+QFont headingFont();  // the column headings: the body's size, bold
+QFont titleFont();    // what the list shows, on the first page
 QFont subtitleFont(); // the date and the count under the title
-QFont marginFont();  // the page number and the title repeated on later pages
+QFont marginFont();   // the page number and the title repeated on later pages
 
 constexpr qreal cellPaddingX = 2.5;
 constexpr qreal cellPaddingY = 1.5;

@@ -130,7 +130,8 @@ bool ReplacingFile::create()
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = stem + randomSuffix();
         // Made with the usual permissions of a new file, which the creation mask narrows.
-        const int descriptor = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int descriptor = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                      0666);
         if (descriptor >= 0) {
             ::close(descriptor);
             m_temporary = name;

@@ -19,8 +19,9 @@ const QString textCellAttributes = uR"( sdnum="1049;0;@" style="mso-number-forma
 bool needsGuardInHtml(const QString &cell)
 {
     qsizetype first = 0;
-    while (first < cell.size() && (cell[first] == u' ' || cell[first] == u'\t' || cell[first] == u'\r'
-                                   || cell[first] == u'\n' || cell[first] == u'\f'))
+    while (first < cell.size()
+           && (cell[first] == u' ' || cell[first] == u'\t' || cell[first] == u'\r' || cell[first] == u'\n'
+               || cell[first] == u'\f'))
         ++first;
     return csv::needsGuard(QStringView(cell).sliced(first).toUtf8().toStdString());
 }

@@ -69,14 +69,15 @@ public:
     qint64 rowsEnded() const { return m_rowsEnded; }
 
 private:
-    static constexpr std::size_t HeadBytes = 512;   // the declaration and the first element's name
+    static constexpr std::size_t HeadBytes = 512;    // the declaration and the first element's name
     static constexpr std::size_t CarriedBytes = 256; // the longest mark, and the closing tag at the end
 
     // The name of the part's first element, past its declaration and comments.
     std::string_view firstElement() const
     {
         std::size_t start = m_head.find('<');
-        while (start != std::string::npos && start + 1 < m_head.size() && (m_head[start + 1] == '?' || m_head[start + 1] == '!'))
+        while (start != std::string::npos && start + 1 < m_head.size()
+               && (m_head[start + 1] == '?' || m_head[start + 1] == '!'))
             start = m_head.find('<', start + 1);
         const std::size_t end = start == std::string::npos ? start : m_head.find_first_of(" \t\r\n/>", start + 1);
         if (end == std::string::npos)

@@ -21,7 +21,7 @@ bool isHexDigit(char c)
 bool looksLikeEscape(std::string_view text, std::size_t at)
 {
     return text.size() - at >= 7 && text[at] == '_' && text[at + 1] == 'x' && isHexDigit(text[at + 2])
-        && isHexDigit(text[at + 3]) && isHexDigit(text[at + 4]) && isHexDigit(text[at + 5]) && text[at + 6] == '_';
+           && isHexDigit(text[at + 3]) && isHexDigit(text[at + 4]) && isHexDigit(text[at + 5]) && text[at + 6] == '_';
 }
 
 std::size_t sequenceLength(unsigned char lead)
@@ -50,7 +50,7 @@ std::string_view escapeFor(std::string_view text, std::size_t at, std::size_t le
 XlsxCellFit setWellFormedCellText(std::string &cell, std::string_view value)
 {
     cell.clear();
-    qsizetype utf16Units = 0;     // what Excel counts
+    qsizetype utf16Units = 0;      // what Excel counts
     qsizetype charactersGiven = 0; // what libxlsxwriter counts
     qsizetype charactersShown = 0;
     std::size_t copiedUpTo = 0;
@@ -84,7 +84,8 @@ XlsxCellFit setXlsxCellText(std::string &cell, std::string_view value)
     if (bytes.isValidUtf8())
         return setWellFormedCellText(cell, value);
     const QByteArray repaired = textOfUtf8(value.data(), value.size()).toUtf8();
-    return setWellFormedCellText(cell, std::string_view(repaired.constData(), static_cast<std::size_t>(repaired.size())));
+    return setWellFormedCellText(cell,
+                                 std::string_view(repaired.constData(), static_cast<std::size_t>(repaired.size())));
 }
 
 } // namespace tarmelon

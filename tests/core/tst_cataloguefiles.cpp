@@ -60,7 +60,8 @@ void writeDeliveredLike(const QString &path)
     file.createOrgTable();
     file.insert({u"Общество армян"_s, u"Общество"_s, u"Петров"_s, u"Москва"_s, u"ул. Мира, 1"_s, u"Армяне"_s});
     for (const char *table : {"city", "cat", "dias"})
-        file.exec("create table " + QByteArray(table) + "(`id` integer primary key autoincrement, `name` varchar(128));");
+        file.exec("create table " + QByteArray(table)
+                  + "(`id` integer primary key autoincrement, `name` varchar(128));");
     file.exec("insert into city(id,name) values(1,'Москва'),(4,'Сергиев Посад'),(9,NULL);"
               "insert into cat(id,name) values(2,'Общество «Д''Артаньян»');"
               "insert into dias(id,name) values(1,'Армяне'),(2,''); delete from dias where id=2;");
@@ -109,14 +110,13 @@ void CatalogueFilesTest::aFileIsToldBeforeItIsOpened_data()
     QTest::newRow("missing") << u"missing"_s << int(CatalogueFileKind::Missing) << u"Файл «%1» не найден."_s;
     QTest::newRow("a folder") << u"folder"_s << int(CatalogueFileKind::NotAFile)
                               << u"«%1» — папка, а не файл каталога."_s;
-    QTest::newRow("no right to read")
-        << u"unreadable"_s << int(CatalogueFileKind::Unreadable)
-        << u"Файл «%1» не удаётся прочитать: нет права на чтение."_s;
+    QTest::newRow("no right to read") << u"unreadable"_s << int(CatalogueFileKind::Unreadable)
+                                      << u"Файл «%1» не удаётся прочитать: нет права на чтение."_s;
     const QString notSqlite = u"Файл «%1» — не каталог: это не база данных SQLite, или она повреждена."_s;
     QTest::newRow("text") << u"text"_s << int(CatalogueFileKind::NotSqlite) << notSqlite;
     QTest::newRow("a short text") << u"short text"_s << int(CatalogueFileKind::NotSqlite) << notSqlite;
-    QTest::newRow("an SQLite header and nothing after") << u"header only"_s << int(CatalogueFileKind::NotSqlite)
-                                                         << notSqlite;
+    QTest::newRow("an SQLite header and nothing after")
+        << u"header only"_s << int(CatalogueFileKind::NotSqlite) << notSqlite;
     QTest::newRow("an SQLite file cut short") << u"cut short"_s << int(CatalogueFileKind::NotSqlite) << notSqlite;
     const QString foreign = u"Файл «%1» — база данных другой программы: в ней нет таблицы организаций. "
                             u"Он не открыт, чтобы не менять чужие данные."_s;
@@ -240,7 +240,8 @@ void CatalogueFilesTest::aNewCatalogueHoldsTheDeliveredListsAndNoRecord()
     CatalogueFile source(delivered);
     QCOMPARE(made.rows("select count(*) from org;"), (Rows{{u"0"_s}}));
     // The tables as the program and the delivered catalogue declare them.
-    const QByteArray schema = "select type, name, sql from sqlite_schema where name <> 'sqlite_sequence' order by name;";
+    const QByteArray schema =
+        "select type, name, sql from sqlite_schema where name <> 'sqlite_sequence' order by name;";
     QCOMPARE(made.rows(schema), source.rows(schema));
     for (const char *table : {"city", "cat", "dias"}) {
         const QByteArray rows = "select id, name, typeof(name) from " + QByteArray(table) + " order by id;";
@@ -309,8 +310,9 @@ void CatalogueFilesTest::aCopyIsWholeWhileAnotherProgramWrites()
         // Another program's change after each of the first parts: each makes
         // the copy start again.
         if (++parts <= 3) {
-            const QByteArray change = parts == 2 ? "delete from org where id=5;"
-                                                 : "insert into org(name) values('Новое " + QByteArray::number(parts) + "');";
+            const QByteArray change = parts == 2
+                                          ? "delete from org where id=5;"
+                                          : "insert into org(name) values('Новое " + QByteArray::number(parts) + "');";
             const Database::Result written = other.exec(change, nullptr, nullptr);
             writes.append(written.ok() ? u"written"_s : written.errorText);
         }
@@ -340,8 +342,8 @@ void CatalogueFilesTest::aCopyLeavesTheHistoryAndDeletedPagesBehind()
         file.createOrgTable();
         file.exec("insert into org(name) values('" + kept + "'), ('" + deleted + "');");
         file.exec("create table change_history(id integer primary key, changeset blob);");
-        file.exec("insert into change_history(changeset) values(cast('" + undone + "' as blob)), (cast('"
-                  + deleted + "' as blob));");
+        file.exec("insert into change_history(changeset) values(cast('" + undone + "' as blob)), (cast('" + deleted
+                  + "' as blob));");
         file.exec("delete from org where name='" + deleted + "'; delete from change_history where id=2;");
     }
     // The catalogue itself still holds all three.
@@ -372,8 +374,8 @@ void CatalogueFilesTest::aCopyCanBeStoppedOrFail()
     Database db;
     QVERIFY(db.open(path).ok());
 
-    const tarmelon::CatalogueWriting stopped =
-        tarmelon::writeCatalogueCopy(db, folder.filePath(u"stopped.db"_s), [](qint64, qint64) { return false; });
+    const tarmelon::CatalogueWriting stopped = tarmelon::writeCatalogueCopy(db, folder.filePath(u"stopped.db"_s),
+                                                                            [](qint64, qint64) { return false; });
     QVERIFY(!stopped.ok);
     QVERIFY(stopped.cancelled);
     QVERIFY(stopped.errorText.isEmpty());

@@ -164,7 +164,8 @@ void CatalogueImportTest::headerProblems_data()
                              "«Город», «Адрес», «Народность»."_s;
     QTest::newRow("no name") << "Тип;Город\nОбщество;Москва\n"_ba
                              << u"Ни в одной из первых 10 строк нет столбца «Наименование». В первой строке: «Тип», "
-                                "«Город». "_s + accepted;
+                                "«Город». "_s
+                                    + accepted;
     QTest::newRow("a heading misspelt, the first row empty but for a title")
         << "Список;;\nНазвание;Город\nДом;Уфа\n"_ba
         << u"Ни в одной из первых 10 строк нет столбца «Наименование». В первой строке: «Список». "_s + accepted;
@@ -174,14 +175,15 @@ void CatalogueImportTest::headerProblems_data()
     QTest::newRow("blank lines above a row without the name")
         << "\r\n;;\r\nСписок;Город\r\nДом;Уфа\r\n"_ba
         << u"Ни в одной из первых 10 строк нет столбца «Наименование». В строке 3 (первой непустой): «Список», "
-           "«Город». "_s + accepted;
+           "«Город». "_s
+               + accepted;
     QTest::newRow("the headings in the eleventh row")
         << tooLow + "Наименование\nДом\n"
         << u"Ни в одной из первых 10 строк нет столбца «Наименование». В первой строке: «Заголовок 1». "_s + accepted;
     QTest::newRow("the name twice") << "Наименование;Тип; НАИМЕНОВАНИЕ\na;b;c\n"_ba
                                     << u"Столбец «Наименование» назван в строке заголовков дважды."_s;
-    QTest::newRow("another heading twice") << "Город;Наименование;город\na;b;c\n"_ba
-                                           << u"Столбец «Город» назван в строке заголовков дважды."_s;
+    QTest::newRow("another heading twice")
+        << "Город;Наименование;город\na;b;c\n"_ba << u"Столбец «Город» назван в строке заголовков дважды."_s;
 }
 
 void CatalogueImportTest::headerProblems()
@@ -212,15 +214,14 @@ void CatalogueImportTest::lineProblemsStopEverything_data()
         << QStringList{u"строка 2: 1 поле вместо 2"_s, u"строка 3: 5 полей вместо 2"_s} << qint64(2);
     QTest::newRow("a separator at the end of a line")
         << "Наименование;Тип\na;b;\n"_ba << QStringList{u"строка 2: 3 поля вместо 2"_s} << qint64(1);
-    QTest::newRow("a quote never closed")
-        << "Наименование;Тип\na;b\nc;\"d\ne;f\n"_ba << QStringList{u"строка 3: кавычка не закрыта до конца файла"_s}
-        << qint64(1);
+    QTest::newRow("a quote never closed") << "Наименование;Тип\na;b\nc;\"d\ne;f\n"_ba
+                                          << QStringList{u"строка 3: кавычка не закрыта до конца файла"_s} << qint64(1);
     QTest::newRow("text after a closing quote, lines moved down by a quoted break")
-        << "Наименование;Тип\n\"a\nb\";c\n\"d\"x;e\n"_ba << QStringList{u"строка 3 (строка текста 4): текст после закрывающей кавычки"_s}
-        << qint64(1);
-    QTest::newRow("a NUL in a value")
-        << allHeadings + QByteArray("N\0UL;x;;;;\r\n", 12)
-        << QStringList{u"строка 2: управляющий символ U+0000 в столбце «Наименование»"_s} << qint64(1);
+        << "Наименование;Тип\n\"a\nb\";c\n\"d\"x;e\n"_ba
+        << QStringList{u"строка 3 (строка текста 4): текст после закрывающей кавычки"_s} << qint64(1);
+    QTest::newRow("a NUL in a value") << allHeadings + QByteArray("N\0UL;x;;;;\r\n", 12)
+                                      << QStringList{u"строка 2: управляющий символ U+0000 в столбце «Наименование»"_s}
+                                      << qint64(1);
     QTest::newRow("a bell after a quoted line break, in a column read from elsewhere")
         << "Тип;Наименование\na;\"b\r\nc\x07\"\n"_ba
         << QStringList{u"строка 2 (строка текста 3): управляющий символ U+0007 в столбце «Наименование»"_s}
@@ -234,16 +235,15 @@ void CatalogueImportTest::lineProblemsStopEverything_data()
     // The mark says UTF-8: a byte that is not is damage, not a letter.
     QTest::newRow("the mark, then a byte that is not UTF-8")
         << "\xEF\xBB\xBF"_ba + allHeadings + "Общество \xB9 1;;;;;\r\n"
-        << QStringList{u"строка 2: байт 0xB9 не читается как UTF-8, хотя файл начинается с метки UTF-8"_s}
-        << qint64(1);
+        << QStringList{u"строка 2: байт 0xB9 не читается как UTF-8, хотя файл начинается с метки UTF-8"_s} << qint64(1);
     QTest::newRow("the mark, then Windows-1251 after a quoted line break")
         << "\xEF\xBB\xBFНаименование;Тип\r\n\"Союз\r\nармян\";\xCE\xE1\xF9\xE5\xF1\xF2\xE2\xEE\r\n"_ba
         << QStringList{u"строка 2 (строка текста 3): байт 0xCE не читается как UTF-8, хотя файл начинается с "
                        "метки UTF-8"_s}
         << qint64(1);
-    QTest::newRow("a problem in the headings") << "Наименование;\"Тип\" ;Город\na;b;c\n"_ba
-                                               << QStringList{u"строка 1: текст после закрывающей кавычки"_s}
-                                               << qint64(1);
+    QTest::newRow("a problem in the headings")
+        << "Наименование;\"Тип\" ;Город\na;b;c\n"_ba << QStringList{u"строка 1: текст после закрывающей кавычки"_s}
+        << qint64(1);
 
     QByteArray many = "Наименование;Тип\n"_ba;
     QStringList firstTen;
@@ -285,11 +285,11 @@ void CatalogueImportTest::rowsTheCatalogueHoldsAreSkipped()
     const Rows before = catalogue.rows();
 
     const QByteArray file = allHeadings
-                            + "Союз;Общество;Петров;Москва;ул. Мира;армяне\r\n" // held
-                              "Без полей;;;;;\r\n"                            // held, NULL as empty
-                              "'=1+1;;;;;\r\n"                                // held, once unguarded
+                            + "Союз;Общество;Петров;Москва;ул. Мира;армяне\r\n"  // held
+                              "Без полей;;;;;\r\n"                               // held, NULL as empty
+                              "'=1+1;;;;;\r\n"                                   // held, once unguarded
                               "Союз;Общество;Петров;Москва;ул. Мира;армяне \r\n" // a space more
-                              "a;b;;;;\r\n"                                   // "ab" split in two
+                              "a;b;;;;\r\n"                                      // "ab" split in two
                               "Новый;;;;;\r\n"
                               "Новый;;;;;\r\n"; // twice in the file: once in
     CatalogueImport import(file);
@@ -329,7 +329,8 @@ void CatalogueImportTest::recordsAreComparedAsTheListShowsThem_data()
     QTest::newRow("the bytes past the NUL") << nulInside << "Клуб;;;NUL;;"_ba << false;
     QTest::newRow("a city in Windows-1251") << windows1251 << "Клуб;;;;;"_ba << true;
     QTest::newRow("a city in Windows-1251, read") << windows1251 << "Клуб;;;Казань;;"_ba << false;
-    QTest::newRow("a number stored as a number") << "'Клуб',NULL,NULL,NULL,42,NULL"_ba << "Клуб;;;;42;"_ba << true;
+    QTest::newRow("a number stored as a number") << "'Клуб',NULL,NULL,NULL,42,NULL"_ba
+                                                 << "Клуб;;;;42;"_ba << true;
 }
 
 void CatalogueImportTest::recordsAreComparedAsTheListShowsThem()
@@ -355,19 +356,19 @@ void CatalogueImportTest::rowsRepeatingAnEarlierRowAreSkipped_data()
 
     QTest::newRow("the same row twice") << "Новый;x\r\nНовый;x\r\n"_ba << QStringList{u"Новый|x"_s} << qint64(1)
                                         << qint64(0);
-    QTest::newRow("three times among others") << "A;1\nB;2\nA;1\nC;3\nA;1\n"_ba
-                                              << QStringList{u"A|1"_s, u"B|2"_s, u"C|3"_s} << qint64(2) << qint64(0);
-    QTest::newRow("alike but in one column") << "A;1\nA;2\n"_ba << QStringList{u"A|1"_s, u"A|2"_s} << qint64(0)
-                                             << qint64(0);
+    QTest::newRow("three times among others")
+        << "A;1\nB;2\nA;1\nC;3\nA;1\n"_ba << QStringList{u"A|1"_s, u"B|2"_s, u"C|3"_s} << qint64(2) << qint64(0);
+    QTest::newRow("alike but in one column")
+        << "A;1\nA;2\n"_ba << QStringList{u"A|1"_s, u"A|2"_s} << qint64(0) << qint64(0);
     QTest::newRow("quoted and not") << "\"Дом\";x\nДом;x\n"_ba << QStringList{u"Дом|x"_s} << qint64(1) << qint64(0);
     QTest::newRow("doubled quotes") << "\"Дом \"\"Мир\"\"\";x\n\"Дом \"\"Мир\"\"\";x\n"_ba
                                     << QStringList{u"Дом \"Мир\"|x"_s} << qint64(1) << qint64(0);
-    QTest::newRow("a line break inside") << "\"a\r\nb\";x\n\"a\r\nb\";x\n"_ba << QStringList{u"a\r\nb|x"_s}
-                                         << qint64(1) << qint64(0);
-    QTest::newRow("a guarded formula, then the same bare") << "'=1+1;x\n=1+1;x\n"_ba << QStringList{u"=1+1|x"_s}
-                                                           << qint64(1) << qint64(0);
-    QTest::newRow("a record of the catalogue twice") << "Союз;Общество\nСоюз;Общество\n"_ba << QStringList()
-                                                     << qint64(0) << qint64(2);
+    QTest::newRow("a line break inside") << "\"a\r\nb\";x\n\"a\r\nb\";x\n"_ba << QStringList{u"a\r\nb|x"_s} << qint64(1)
+                                         << qint64(0);
+    QTest::newRow("a guarded formula, then the same bare")
+        << "'=1+1;x\n=1+1;x\n"_ba << QStringList{u"=1+1|x"_s} << qint64(1) << qint64(0);
+    QTest::newRow("a record of the catalogue twice")
+        << "Союз;Общество\nСоюз;Общество\n"_ba << QStringList() << qint64(0) << qint64(2);
 }
 
 void CatalogueImportTest::rowsRepeatingAnEarlierRowAreSkipped()
@@ -434,8 +435,22 @@ void CatalogueImportTest::aLockHeldAMomentIsWaitedFor()
 void CatalogueImportTest::writtenFileImportsExactly()
 {
     const QStringList values = {
-        u"=1+1"_s, u"+7 999"_s, u"-5"_s, u"@x"_s, u"\tx"_s, u"\rx"_s, u"'=x"_s, u"'x"_s, u"'"_s, u"\"Дружба\""_s,
-        u"a;b"_s, u"ул. Мира, 1"_s, u"строка\r\nвторая"_s, u"  пробелы  "_s, u"😀"_s, u""_s,
+        u"=1+1"_s,
+        u"+7 999"_s,
+        u"-5"_s,
+        u"@x"_s,
+        u"\tx"_s,
+        u"\rx"_s,
+        u"'=x"_s,
+        u"'x"_s,
+        u"'"_s,
+        u"\"Дружба\""_s,
+        u"a;b"_s,
+        u"ул. Мира, 1"_s,
+        u"строка\r\nвторая"_s,
+        u"  пробелы  "_s,
+        u"😀"_s,
+        u""_s,
     };
     std::string buffer(tarmelon::csv::byteOrderMark);
     appendRecord(buffer, allHeadings.chopped(2).split(';'));
@@ -593,13 +608,13 @@ void CatalogueImportTest::headingsBelowATitle_data()
     QTest::newRow("below a title and a blank line, a quoted break in the title")
         << "\"Список\r\nорганизаций\";;\r\n\r\nНаименование;Город\r\nДом;Уфа\r\n"_ba << qint64(3)
         << Rows{{u"Дом"_s, u""_s, u""_s, u"Уфа"_s, u""_s, u""_s}};
-    QTest::newRow("the name as a value below other headings") << "Союз;Тип\nНаименование;x\nДом;y\n"_ba << qint64(2)
-                                                               << Rows{{u"Дом"_s, u""_s, u""_s, u""_s, u""_s, u""_s}};
+    QTest::newRow("the name as a value below other headings")
+        << "Союз;Тип\nНаименование;x\nДом;y\n"_ba << qint64(2) << Rows{{u"Дом"_s, u""_s, u""_s, u""_s, u""_s, u""_s}};
     QByteArray tenth;
     for (int row = 1; row <= 9; ++row)
         tenth += "Заголовок " + QByteArray::number(row) + "\n";
-    QTest::newRow("in the tenth row") << tenth + "наименование\nДом\n" << qint64(10)
-                                      << Rows{{u"Дом"_s, u""_s, u""_s, u""_s, u""_s, u""_s}};
+    QTest::newRow("in the tenth row") << tenth + "наименование\nДом\n"
+                                      << qint64(10) << Rows{{u"Дом"_s, u""_s, u""_s, u""_s, u""_s, u""_s}};
 }
 
 void CatalogueImportTest::headingsBelowATitle()
@@ -622,9 +637,8 @@ void CatalogueImportTest::problemsNamedByTheRowASpreadsheetShows_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("descriptions");
-    QTest::newRow("below two values of two lines")
-        << "Наименование;Тип\n\"a\nb\";c\n\"d\r\ne\";f\nx;y;z\n"_ba
-        << QStringList{u"строка 4 (строка текста 6): 3 поля вместо 2"_s};
+    QTest::newRow("below two values of two lines") << "Наименование;Тип\n\"a\nb\";c\n\"d\r\ne\";f\nx;y;z\n"_ba
+                                                   << QStringList{u"строка 4 (строка текста 6): 3 поля вместо 2"_s};
     QTest::newRow("blank lines and separators only count as rows")
         << "Наименование;Тип\n\n;\na;b;c\n"_ba << QStringList{u"строка 4: 3 поля вместо 2"_s};
     QTest::newRow("below a title") << "Список\nНаименование;Тип\na;b;c\n"_ba
@@ -660,25 +674,23 @@ void CatalogueImportTest::warnings_data()
         << qint64(0) << QStringList{u"?мет|Казань"_s, u"Что? Где?|Уфа"_s, u"???|Уфа"_s, u"Ар?ен|Уфа"_s} << qint64(0)
         << qint64(0);
     QTest::newRow("edge spaces trimmed: one city, a row repeated")
-        << "Дом;Санкт-Петербург \n Дом\t;\xC2\xA0Санкт-Петербург\nДом;Санкт-Петербург\n"_ba << true
-        << QList<qint64>{} << QList<qint64>{2, 3} << qint64(2) << QStringList{u"Дом|Санкт-Петербург"_s} << qint64(0)
-        << qint64(2);
+        << "Дом;Санкт-Петербург \n Дом\t;\xC2\xA0Санкт-Петербург\nДом;Санкт-Петербург\n"_ba << true << QList<qint64>{}
+        << QList<qint64>{2, 3} << qint64(2) << QStringList{u"Дом|Санкт-Петербург"_s} << qint64(0) << qint64(2);
     QTest::newRow("edge spaces kept")
-        << "Дом;Санкт-Петербург \n Дом\t;\xC2\xA0Санкт-Петербург\nДом;Санкт-Петербург\n"_ba << false
-        << QList<qint64>{} << QList<qint64>{2, 3} << qint64(2)
+        << "Дом;Санкт-Петербург \n Дом\t;\xC2\xA0Санкт-Петербург\nДом;Санкт-Петербург\n"_ba << false << QList<qint64>{}
+        << QList<qint64>{2, 3} << qint64(2)
         << QStringList{u"Дом|Санкт-Петербург "_s, u" Дом\t|\u00A0Санкт-Петербург"_s, u"Дом|Санкт-Петербург"_s}
         << qint64(0) << qint64(0);
     QTest::newRow("a trimmed row repeats the catalogue")
-        << "Прежняя ;Уфа\n"_ba << true << QList<qint64>{} << QList<qint64>{2} << qint64(1) << QStringList{}
-        << qint64(1) << qint64(0);
+        << "Прежняя ;Уфа\n"_ba << true << QList<qint64>{} << QList<qint64>{2} << qint64(1) << QStringList{} << qint64(1)
+        << qint64(0);
     QTest::newRow("a few rows named of many")
         << " a;\n b;\n c;\n d;\n e;\n f;\n g;\n"_ba << true << QList<qint64>{} << QList<qint64>{2, 3, 4, 5, 6}
         << qint64(7) << QStringList{u"a|"_s, u"b|"_s, u"c|"_s, u"d|"_s, u"e|"_s, u"f|"_s, u"g|"_s} << qint64(0)
         << qint64(0);
-    QTest::newRow("spaces inside a value are no edge") << "Дом  дружбы;Нижний Новгород\n"_ba << true
-                                                       << QList<qint64>{} << QList<qint64>{} << qint64(0)
-                                                       << QStringList{u"Дом  дружбы|Нижний Новгород"_s} << qint64(0)
-                                                       << qint64(0);
+    QTest::newRow("spaces inside a value are no edge")
+        << "Дом  дружбы;Нижний Новгород\n"_ba << true << QList<qint64>{} << QList<qint64>{} << qint64(0)
+        << QStringList{u"Дом  дружбы|Нижний Новгород"_s} << qint64(0) << qint64(0);
 }
 
 void CatalogueImportTest::warnings()
@@ -723,8 +735,11 @@ void CatalogueImportTest::firstRowsShownAsTheyWillBeStored()
     QCOMPARE(check.cellOfColumn, (std::array<qsizetype, 6>{1, -1, -1, 0, -1, -1}));
     QCOMPARE(check.unknownColumns, QStringList{u"Телефон"_s});
     std::vector<CatalogueImport::ShownRow> expected;
-    for (const auto &[name, city] : {std::pair(u"=1+1"_s, u"Уфа"_s), {u"Дом"_s, u"Казань"_s}, {u"В"_s, u"Омск"_s},
-                                     {u"Г"_s, u"Тула"_s}, {u"Д"_s, u"Орёл"_s}})
+    for (const auto &[name, city] : {std::pair(u"=1+1"_s, u"Уфа"_s),
+                                     {u"Дом"_s, u"Казань"_s},
+                                     {u"В"_s, u"Омск"_s},
+                                     {u"Г"_s, u"Тула"_s},
+                                     {u"Д"_s, u"Орёл"_s}})
         expected.push_back({name, u""_s, u""_s, city, u""_s, u""_s});
     QCOMPARE(check.firstRows.size(), expected.size());
     QVERIFY(check.firstRows == expected);

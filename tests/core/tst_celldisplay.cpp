@@ -20,8 +20,8 @@ private slots:
 
 void TestCellDisplay::numbers_data()
 {
-    QTest::addColumn<QString>("code");   // an XLSX format code, or
-    QTest::addColumn<int>("builtInId");  // a built-in format id when code is empty
+    QTest::addColumn<QString>("code");  // an XLSX format code, or
+    QTest::addColumn<int>("builtInId"); // a built-in format id when code is empty
     QTest::addColumn<double>("value");
     QTest::addColumn<bool>("dayZeroIs1904");
     QTest::addColumn<QString>("shown");
@@ -46,11 +46,11 @@ void TestCellDisplay::numbers_data()
     QTest::newRow("percent") << u"0%"_s << 0 << 0.25 << false << u"25%"_s;
     QTest::newRow("percent with a decimal") << u"0.0%"_s << 0 << 0.255 << false << u"25,5%"_s;
     QTest::newRow("date") << u"dd/mm/yyyy"_s << 0 << 45366.0 << false << u"15.03.2024"_s;
-    QTest::newRow("date in words, locale tag") << uR"([$-419]d\ mmmm\ yyyy\ "г.")"_s << 0 << 45366.0 << false
-                                               << u"15.03.2024"_s;
+    QTest::newRow("date in words, locale tag")
+        << uR"([$-419]d\ mmmm\ yyyy\ "г.")"_s << 0 << 45366.0 << false << u"15.03.2024"_s;
     QTest::newRow("date and time") << u"dd.mm.yyyy hh:mm"_s << 0 << 45366.4375 << false << u"15.03.2024 10:30"_s;
-    QTest::newRow("time rounded into the next day") << u"dd.mm.yyyy hh:mm"_s << 0 << 45366.9999999 << false
-                                                    << u"16.03.2024 00:00"_s;
+    QTest::newRow("time rounded into the next day")
+        << u"dd.mm.yyyy hh:mm"_s << 0 << 45366.9999999 << false << u"16.03.2024 00:00"_s;
     QTest::newRow("time with seconds") << u"h:mm:ss"_s << 0 << 0.5 << false << u"12:00:00"_s;
     QTest::newRow("minutes beside hours") << u"[h]:mm"_s << 0 << 0.75 << false << u"18:00"_s;
     QTest::newRow("date before day zero") << u"dd.mm.yyyy"_s << 0 << -1.0 << false << u"-1"_s;
@@ -70,7 +70,8 @@ void TestCellDisplay::numbers()
     QFETCH(bool, dayZeroIs1904);
     QFETCH(QString, shown);
 
-    const NumberFormat format = code.isEmpty() ? builtInNumberFormat(builtInId) : numberFormatOfCode(code.toStdString());
+    const NumberFormat format = code.isEmpty() ? builtInNumberFormat(builtInId)
+                                               : numberFormatOfCode(code.toStdString());
     std::string out;
     appendNumber(out, value, format, dayZeroIs1904);
     QCOMPARE(QString::fromStdString(out), shown);

@@ -154,18 +154,17 @@ void ChangeHistoryTest::eachStepIsUndoneAndRedone_data()
     QTest::addColumn<int>("records");
     QTest::addColumn<qint64>("selected"); // the record the list then selects; 0: none
     QTest::addColumn<bool>("keptAsAddedRecords");
-    QTest::newRow("a record added") << statements::insertRecord(record(u"Новая община"_s))
-                                    << int(StepKind::RecordAdded) << 1 << qint64(4) << false;
+    QTest::newRow("a record added") << statements::insertRecord(record(u"Новая община"_s)) << int(StepKind::RecordAdded)
+                                    << 1 << qint64(4) << false;
     QTest::newRow("a record changed") << statements::updateRecord(record(u"Татарский центр «Очаг»"_s), 2)
                                       << int(StepKind::RecordChanged) << 1 << qint64(2) << false;
-    QTest::newRow("a record deleted") << statements::deleteRecord(3) << int(StepKind::RecordDeleted) << 1
-                                      << qint64(3) << false;
+    QTest::newRow("a record deleted") << statements::deleteRecord(3) << int(StepKind::RecordDeleted) << 1 << qint64(3)
+                                      << false;
     QTest::newRow("an import") << importOf(50) << int(StepKind::Import) << 50 << qint64(0) << false;
     QTest::newRow("an import kept as added records")
         << importOf(50) << int(StepKind::Import) << 50 << qint64(0) << true;
     QTest::newRow("a record added kept as added records")
-        << statements::insertRecord(record(u"Новая община"_s)) << int(StepKind::RecordAdded) << 1 << qint64(4)
-        << true;
+        << statements::insertRecord(record(u"Новая община"_s)) << int(StepKind::RecordAdded) << 1 << qint64(4) << true;
     const std::pair<ReferenceList, const char *> lists[] = {
         {ReferenceList::Cities, "city"}, {ReferenceList::Categories, "cat"}, {ReferenceList::Nationalities, "dias"}};
     for (const auto &[list, table] : lists) {
@@ -173,8 +172,8 @@ void ChangeHistoryTest::eachStepIsUndoneAndRedone_data()
                                                  << int(StepKind::ReferenceStored) << 1 << qint64(0) << false;
         QTest::addRow("%s: a name changed", table) << statements::renameReference(list, 1, u"Другое имя"_s)
                                                    << int(StepKind::ReferenceStored) << 1 << qint64(0) << false;
-        QTest::addRow("%s: a name deleted", table) << statements::deleteReference(list, 1)
-                                                   << int(StepKind::ReferenceDeleted) << 1 << qint64(0) << false;
+        QTest::addRow("%s: a name deleted", table)
+            << statements::deleteReference(list, 1) << int(StepKind::ReferenceDeleted) << 1 << qint64(0) << false;
     }
 }
 
@@ -257,59 +256,72 @@ void ChangeHistoryTest::anotherProgramsChangeRefusesTheMoveWhole_data()
     QTest::newRow("an added record changed")
         << added << false << QByteArray("update org set address='ул. Ленина, 2' where id=4;")
         << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе изменили запись "
-           u"«Новая община» (№ 4)."_s << false;
+           u"«Новая община» (№ 4)."_s
+        << false;
     QTest::newRow("an added record renamed")
         << added << false << QByteArray("update org set name='Иначе' where id=4;")
         << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе изменили запись "
-           u"«Иначе» (№ 4)."_s << false;
+           u"«Иначе» (№ 4)."_s
+        << false;
     QTest::newRow("an added record deleted")
         << added << false << QByteArray("delete from org where id=4;")
         << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе удалили запись "
-           u"«Новая община» (№ 4)."_s << false;
+           u"«Новая община» (№ 4)."_s
+        << false;
     QTest::newRow("a changed record changed again")
         << statements::updateRecord(record(u"Центр"_s), 2) << false
         << QByteArray("update org set name='Центр «Очаг»' where id=2;")
         << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе изменили запись "
-           u"«Центр «Очаг»» (№ 2)."_s << false;
+           u"«Центр «Очаг»» (№ 2)."_s
+        << false;
     QTest::newRow("a deleted record's id given again")
         << statements::deleteRecord(1) << false << QByteArray("insert into org(id,name) values(1,'Чужая');")
         << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе записали запись "
-           u"«Чужая» (№ 1) под тем же номером."_s << false;
+           u"«Чужая» (№ 1) под тем же номером."_s
+        << false;
     QTest::newRow("one row of an import changed")
         << importOf(3) << false << QByteArray("update org set director='Иванов' where id=5;")
         << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе изменили запись "
-           u"«Импорт 2» (№ 5)."_s << false;
+           u"«Импорт 2» (№ 5)."_s
+        << false;
     QTest::newRow("a renamed city deleted")
         << statements::renameReference(ReferenceList::Cities, 2, u"Казань-на-Волге"_s) << false
         << QByteArray("delete from city where id=2;")
         << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе удалили город "
-           u"«Казань-на-Волге» в справочнике городов."_s << false;
+           u"«Казань-на-Волге» в справочнике городов."_s
+        << false;
     QTest::newRow("a deleted record changed before it is deleted again")
         << statements::deleteRecord(2) << true << QByteArray("update org set name='Изменённый' where id=2;")
         << u"Повтор не выполнен, ничего не изменено: после этого шага в другой программе изменили запись "
-           u"«Изменённый» (№ 2)."_s << false;
+           u"«Изменённый» (№ 2)."_s
+        << false;
     // Records kept as added: each compared with its digest; a deleted one
     // has no name left to give.
     QTest::newRow("a record added by an import changed")
         << importOf(3) << false << QByteArray("update org set director='Иванов' where id=5;")
         << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе изменили запись "
-           u"«Импорт 2» (№ 5)."_s << true;
+           u"«Импорт 2» (№ 5)."_s
+        << true;
     QTest::newRow("a record added by an import renamed")
         << importOf(3) << false << QByteArray("update org set name='Иначе' where id=5;")
         << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе изменили запись "
-           u"«Иначе» (№ 5)."_s << true;
+           u"«Иначе» (№ 5)."_s
+        << true;
     QTest::newRow("a record added by an import deleted")
         << importOf(3) << false << QByteArray("delete from org where id=5;")
         << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе удалили запись "
-           u"(№ 5)."_s << true;
+           u"(№ 5)."_s
+        << true;
     QTest::newRow("the last record added by an import deleted")
         << importOf(3) << false << QByteArray("delete from org where id=6;")
         << u"Отмена не выполнена, ничего не изменено: после этого шага в другой программе удалили запись "
-           u"(№ 6)."_s << true;
+           u"(№ 6)."_s
+        << true;
     QTest::newRow("an id of an import taken back given again")
         << importOf(3) << true << QByteArray("insert into org(id,name) values(5,'Чужая');")
         << u"Повтор не выполнен, ничего не изменено: после этого шага в другой программе записали запись "
-           u"«Чужая» (№ 5) под тем же номером."_s << true;
+           u"«Чужая» (№ 5) под тем же номером."_s
+        << true;
 }
 
 void ChangeHistoryTest::anotherProgramsChangeRefusesTheMoveWhole()
@@ -359,8 +371,7 @@ void ChangeHistoryTest::anUndoOfAddedRecordsLeavesTheRecordsAddedAfterThem()
     QVERIFY(other.exec(statements::insertRecord(record(u"Чужая"_s)), nullptr, nullptr).ok());
     const Rows before = catalogueRows(catalogue.path);
     QCOMPARE(failureOf(catalogue.history->undo()), QString());
-    QCOMPARE(CatalogueFile(catalogue.path).rows("select id, name from org where id>3;"),
-             (Rows{{u"7"_s, u"Чужая"_s}}));
+    QCOMPARE(CatalogueFile(catalogue.path).rows("select id, name from org where id>3;"), (Rows{{u"7"_s, u"Чужая"_s}}));
     QCOMPARE(failureOf(catalogue.history->redo()), QString());
     QCOMPARE(catalogueRows(catalogue.path), before);
 }
@@ -392,8 +403,7 @@ void ChangeHistoryTest::addedRecordsThatAreNotAllTheStepDidAreNoStep_data()
     const QByteArray added = statements::insertRecord(record(u"Новая община"_s));
     QTest::newRow("a record changed") << statements::updateRecord(record(u"Центр"_s), 2) << didMore;
     QTest::newRow("a record deleted") << statements::deleteRecord(1) << didMore;
-    QTest::newRow("a record added, then changed")
-        << added + "update org set name='Иначе' where id=4;" << didMore;
+    QTest::newRow("a record added, then changed") << added + "update org set name='Иначе' where id=4;" << didMore;
     QTest::newRow("a record added, another deleted") << added + statements::deleteRecord(1) << didMore;
     QTest::newRow("a name added to a list")
         << added + statements::insertReference(ReferenceList::Cities, u"Уфа"_s) << didMore;
@@ -541,8 +551,7 @@ void ChangeHistoryTest::withoutKeepingNothingIsWritten()
     QVERIFY(catalogue.db->exec(statements, nullptr, nullptr).ok());
     QVERIFY(step.store({StepKind::RecordDeleted, u"Армянская община"_s}));
     QVERIFY(transaction.commit());
-    QCOMPARE(CatalogueFile(catalogue.path).rows("select name from sqlite_schema where name='change_history';"),
-             Rows{});
+    QCOMPARE(CatalogueFile(catalogue.path).rows("select name from sqlite_schema where name='change_history';"), Rows{});
     QCOMPARE(notKept.steps().size(), 0u);
     QCOMPARE(failureOf(notKept.undo()), u"Отменять нечего."_s);
     QVERIFY(notKept.clear());

@@ -38,7 +38,9 @@ struct Rows
 struct FailingRows
 {
     explicit FailingRows(Database &connection, int row = -1, const QByteArray &kind = {})
-        : db(&connection), failAt(row), failure(kind)
+        : db(&connection)
+        , failAt(row)
+        , failure(kind)
     {
     }
 
@@ -182,10 +184,9 @@ void DatabaseTest::secondStatementFailingKeepsTheFirst()
     Database db;
     QVERIFY(db.open(u"database.db"_s).ok());
     QVERIFY(db.exec(orgTable, nullptr, nullptr).ok());
-    const Database::Result result =
-        db.exec("insert into org(name) values('first'); insert into nowhere values(1); "
-                "insert into org(name) values('third');",
-                nullptr, nullptr);
+    const Database::Result result = db.exec("insert into org(name) values('first'); insert into nowhere values(1); "
+                                            "insert into org(name) values('third');",
+                                            nullptr, nullptr);
     QCOMPARE(result.errorText, u"no such table: nowhere"_s);
     Rows rows;
     QVERIFY(db.exec("select name from org;", &Rows::collect, &rows).ok());
@@ -285,8 +286,8 @@ void DatabaseTest::failingRowStopsTheText()
     QVERIFY(db.exec("select v from log;", &Rows::collect, &log).ok());
     QCOMPARE(log.rows, (std::vector<QStringList>{{u"before"_s}}));
     FailingRows again(db);
-    const QByteArray failedAgain =
-        thrownBy([&] { result = db.exec("select v from t order by v;", &FailingRows::collect, &again); });
+    const QByteArray failedAgain = thrownBy(
+        [&] { result = db.exec("select v from t order by v;", &FailingRows::collect, &again); });
     QCOMPARE(failedAgain, QByteArray());
     QVERIFY(result.ok());
     QCOMPARE(again.values, QByteArrayList({"a", "b", "c", "d", "e"}));
@@ -304,7 +305,8 @@ void DatabaseTest::execAnswersAsTheEnginesOwn_data()
         << QByteArray("create table t(v); insert into t values(1); select v from t; select w from t; select 2;");
     QTest::newRow("a missing table") << QByteArray("select * from missing;");
     QTest::newRow("not SQL") << QByteArray("this is no statement");
-    QTest::newRow("a constraint") << QByteArray("create table u(v unique); insert into u values(1); insert into u values(1);");
+    QTest::newRow("a constraint") << QByteArray(
+        "create table u(v unique); insert into u values(1); insert into u values(1);");
     QTest::newRow("a NUL ends the text") << QByteArray("select 1;\0select 2;", 20);
     QTest::newRow("no rows") << QByteArray("create table e(v); select v from e;");
 }

@@ -69,7 +69,8 @@ ListOfRows awkwardList()
 {
     ListOfRows list;
     list.add({u"Общество «Дружба»"_s, u"007"_s, u"=1+1"_s, u"Казань"_s, u"строка\r\nвторая\nтретья"_s, u"татары"_s});
-    list.add({u"_x0041_ и _x005F_"_s, u"таб\tтаб"_s, u"'x"_s, u"Өмет Җ Հայ ქართ 🙂"_s, QString(), u"<&>\"'"_s});
+    list.add({u"_x0041_ и _x005F_"_s, u"таб\tтаб"_s, u"'x"_s, u"Өмет Җ Հայ ქართ 🙂"_s, QString(),
+              u"<&>\"'"_s});
     list.add({u"Только имя"_s});
     list.add({u"89171234567"_s, u"-5"_s, u"15.03.2024"_s, u"+7 999"_s, u"0,1"_s, u"12345"_s});
     return list;
@@ -117,8 +118,7 @@ void ImportWorkbooksTest::workbooks_data()
 
     QTest::newRow("openpyxl: a title, text, numbers, a date, a blank row, other headings left out")
         << testWorkbook(u"openpyxl.xlsx"_s) << 0 << true << CatalogueImport::FileKind::Xlsx << qint64(2) << QString()
-        << QStringList{u"Общество «Дружба»|007||||"_s, u"строка\nс переносом|||||"_s,
-                       u"|-1"_s + nbsp + u"234,50||||"_s}
+        << QStringList{u"Общество «Дружба»|007||||"_s, u"строка\nс переносом|||||"_s, u"|-1"_s + nbsp + u"234,50||||"_s}
         << qint64(0) << qint64(0) << qint64(0);
     QTest::newRow("openpyxl: the second sheet, no headings in it")
         << testWorkbook(u"openpyxl.xlsx"_s) << 1 << true << CatalogueImport::FileKind::Xlsx << qint64(0)
@@ -127,14 +127,20 @@ void ImportWorkbooksTest::workbooks_data()
         << QStringList() << qint64(0) << qint64(0) << qint64(0);
     QTest::newRow("Excel: formulas' results, a merged range, a date, edge spaces trimmed")
         << testWorkbook(u"excel.xlsx"_s) << 0 << true << CatalogueImport::FileKind::Xlsx << qint64(1) << QString()
-        << QStringList{u"Жирное и обычное||||строка\r\nвторая|"_s, u"15.03.2024||||15.03.2024|"_s,
-                       u"178343469134||||89171234567|"_s, u"объединено|||||"_s, u"|||||"_s,
+        << QStringList{u"Жирное и обычное||||строка\r\nвторая|"_s,
+                       u"15.03.2024||||15.03.2024|"_s,
+                       u"178343469134||||89171234567|"_s,
+                       u"объединено|||||"_s,
+                       u"|||||"_s,
                        u"10||||Наименование|"_s}
         << qint64(0) << qint64(1) << qint64(0);
     QTest::newRow("Excel: edge spaces kept")
         << testWorkbook(u"excel.xlsx"_s) << 0 << false << CatalogueImport::FileKind::Xlsx << qint64(1) << QString()
-        << QStringList{u"Жирное и обычное||||строка\r\nвторая  |"_s, u"15.03.2024||||15.03.2024|"_s,
-                       u"178343469134||||89171234567|"_s, u"объединено|||||"_s, u"|||||"_s,
+        << QStringList{u"Жирное и обычное||||строка\r\nвторая  |"_s,
+                       u"15.03.2024||||15.03.2024|"_s,
+                       u"178343469134||||89171234567|"_s,
+                       u"объединено|||||"_s,
+                       u"|||||"_s,
                        u"10||||Наименование|"_s}
         << qint64(0) << qint64(1) << qint64(0);
     QTest::newRow("LibreOffice: covered cells, repeated rows, a row repeating one above")

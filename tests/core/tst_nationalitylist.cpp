@@ -53,18 +53,18 @@ void NationalityListTest::lines_data()
     // "Армяне", "ёлка"
     QTest::newRow("Windows-1251 Cyrillic")
         << QByteArray("\xC0\xF0\xEC\xFF\xED\xE5\r\n\xB8\xEB\xEA\xE0") << QStringList{u"Армяне"_s, u"ёлка"_s};
-    QTest::newRow("UTF-8 without the mark")
-        << u"Армяне\r\nёлка"_s.toUtf8() << QStringList{u"Армяне"_s, u"ёлка"_s};
-    QTest::newRow("UTF-8 with the mark")
-        << "\xEF\xBB\xBF" + u"Армяне\nёлка"_s.toUtf8() << QStringList{u"Армяне"_s, u"ёлка"_s};
+    QTest::newRow("UTF-8 without the mark") << u"Армяне\r\nёлка"_s.toUtf8() << QStringList{u"Армяне"_s, u"ёлка"_s};
+    QTest::newRow("UTF-8 with the mark") << "\xEF\xBB\xBF" + u"Армяне\nёлка"_s.toUtf8()
+                                         << QStringList{u"Армяне"_s, u"ёлка"_s};
     QTest::newRow("the mark before ASCII") << QByteArray("\xEF\xBB\xBFtatars") << QStringList{u"tatars"_s};
     // One byte that UTF-8 cannot hold makes the whole file Windows-1251.
     QTest::newRow("UTF-8 with a stray byte is Windows-1251")
         << u"Я\n"_s.toUtf8() + "\xC0" << QStringList{u"РЇ"_s, u"А"_s};
     // A decoder that keeps state would hold a sequence cut off at the very end
     // back, waiting for bytes that never come, and lose the last line.
-    QTest::newRow("the mark, then a sequence cut off at the end")
-        << QByteArray("\xEF\xBB\xBF" "a\n\xF0") << QStringList{u"a"_s, u"\uFFFD"_s};
+    QTest::newRow("the mark, then a sequence cut off at the end") << QByteArray("\xEF\xBB\xBF"
+                                                                                "a\n\xF0")
+                                                                  << QStringList{u"a"_s, u"\uFFFD"_s};
     QTest::newRow("what follows a NUL does not decide the reading")
         << u"Армяне"_s.toUtf8() + nul + "\xFF" << QStringList{u"Армяне"_s};
 }

@@ -67,14 +67,11 @@ void StatementTextsTest::texts_data()
     row("by type in its city, type first", st::selectByTypeInCity(u"Дом 'Мир'"_s, u"O'Neil"_s),
         "select * from org where type='Дом ''Мир''' and city='O''Neil';");
 
-    row("search, name", st::searchIn(st::SearchColumn::Name, u"ключ"_s),
-        "select * from org where name like '%ключ%';");
-    row("search, type", st::searchIn(st::SearchColumn::Type, u"ключ"_s),
-        "select * from org where type like '%ключ%';");
+    row("search, name", st::searchIn(st::SearchColumn::Name, u"ключ"_s), "select * from org where name like '%ключ%';");
+    row("search, type", st::searchIn(st::SearchColumn::Type, u"ключ"_s), "select * from org where type like '%ключ%';");
     row("search, director", st::searchIn(st::SearchColumn::Director, u"ключ"_s),
         "select * from org where director like '%ключ%';");
-    row("search, city", st::searchIn(st::SearchColumn::City, u"ключ"_s),
-        "select * from org where city like '%ключ%';");
+    row("search, city", st::searchIn(st::SearchColumn::City, u"ключ"_s), "select * from org where city like '%ключ%';");
     row("search, address", st::searchIn(st::SearchColumn::Address, u"ключ"_s),
         "select * from org where address like '%ключ%';");
     row("search, empty fragment", st::searchIn(st::SearchColumn::Name, QString()),

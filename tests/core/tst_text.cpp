@@ -99,7 +99,9 @@ void TextTest::wellFormedUtf8Length_data()
     QTest::addColumn<int>("length");
     const QByteArray letters = u"Азербайджанцы"_s.toUtf8();
     QTest::newRow("well-formed") << letters << int(letters.size());
-    QTest::newRow("a stray byte after ASCII") << "abc\xB9" "d"_ba << 3;
+    QTest::newRow("a stray byte after ASCII") << "abc\xB9"
+                                                 "d"_ba
+                                              << 3;
     QTest::newRow("a stray byte after a long run of ASCII") << QByteArray(37, 'a') + "\xB9" << 37;
     QTest::newRow("a stray byte after many letters") << letters + letters + "\xB9" << int(2 * letters.size());
     QTest::newRow("a lead before a line break") << "a\xD0\nb"_ba << 1;

@@ -64,8 +64,8 @@ private:
     std::thread m_thread;
 };
 
-const tarmelon::statements::RecordTexts shownTexts{u"Общество армян"_s, u"Общество"_s, u"Петров П. П."_s,
-                                                   u"Москва"_s,       u"ул. Мира, 1"_s, u"Армяне"_s};
+const tarmelon::statements::RecordTexts shownTexts{u"Общество армян"_s, u"Общество"_s,    u"Петров П. П."_s,
+                                                   u"Москва"_s,         u"ул. Мира, 1"_s, u"Армяне"_s};
 
 } // namespace
 
@@ -94,8 +94,8 @@ void TwoConnectionsTest::dataVersionMovesOnlyForAnothersCommit_data()
     QTest::newRow("nothing") << QByteArray() << QByteArray() << false;
     QTest::newRow("another's insert") << QByteArray() << QByteArray("insert into org(name) values('x');") << true;
     QTest::newRow("another's read") << QByteArray() << QByteArray("select * from org;") << false;
-    QTest::newRow("another's rollback")
-        << QByteArray() << QByteArray("begin; insert into org(name) values('x'); rollback;") << false;
+    QTest::newRow("another's rollback") << QByteArray()
+                                        << QByteArray("begin; insert into org(name) values('x'); rollback;") << false;
     QTest::newRow("our own insert") << QByteArray("insert into org(name) values('x');") << QByteArray() << false;
     QTest::newRow("another's table") << QByteArray() << QByteArray("create table t(a);") << true;
 }
@@ -204,8 +204,8 @@ void TwoConnectionsTest::aShownRecordIsComparedAsTheListShowsIt_data()
     QTest::newRow("untouched") << QByteArray() << int(ShownRecordState::AsShown);
     QTest::newRow("name changed") << QByteArray("update org set name='Другое' where id=1;")
                                   << int(ShownRecordState::ChangedElsewhere);
-    QTest::newRow("nationality changed")
-        << QByteArray("update org set etn='Армяне ' where id=1;") << int(ShownRecordState::ChangedElsewhere);
+    QTest::newRow("nationality changed") << QByteArray("update org set etn='Армяне ' where id=1;")
+                                         << int(ShownRecordState::ChangedElsewhere);
     QTest::newRow("written again the same")
         << QByteArray("update org set name='Общество армян' where id=1;") << int(ShownRecordState::AsShown);
     QTest::newRow("deleted") << QByteArray("delete from org where id=1;") << int(ShownRecordState::DeletedElsewhere);
@@ -231,8 +231,8 @@ void TwoConnectionsTest::aShownRecordIsComparedAsTheListShowsIt()
     WorkingFolder folder;
     CatalogueFile file(folder.filePath(u"c.db"_s));
     file.createOrgTable();
-    file.insert({shownTexts.name, shownTexts.type, shownTexts.director, shownTexts.city, shownTexts.address,
-                 shownTexts.etn});
+    file.insert(
+        {shownTexts.name, shownTexts.type, shownTexts.director, shownTexts.city, shownTexts.address, shownTexts.etn});
     file.insert({u"Второе"_s});
     if (!change.isEmpty())
         file.exec(change);
@@ -249,8 +249,8 @@ void TwoConnectionsTest::theCheckAndTheWriteCannotBeOvertaken()
     const QString path = folder.filePath(u"c.db"_s);
     CatalogueFile file(path);
     file.createOrgTable();
-    file.insert({shownTexts.name, shownTexts.type, shownTexts.director, shownTexts.city, shownTexts.address,
-                 shownTexts.etn});
+    file.insert(
+        {shownTexts.name, shownTexts.type, shownTexts.director, shownTexts.city, shownTexts.address, shownTexts.etn});
     Database db;
     QVERIFY(db.open(path).ok());
     Database other;

@@ -66,9 +66,9 @@ private slots:
 
 void UnicodeLikeTest::matching_data()
 {
-    QTest::addColumn<QByteArray>("value");   // SQL expressions
+    QTest::addColumn<QByteArray>("value"); // SQL expressions
     QTest::addColumn<QByteArray>("pattern");
-    QTest::addColumn<QByteArray>("result");  // "1", "0" or "NULL"
+    QTest::addColumn<QByteArray>("result"); // "1", "0" or "NULL"
 
     const auto text = [](const QString &s) { return tarmelon::sqlLiteral(s); };
     const auto row = [&](const char *name, const QString &value, const QString &pattern, const char *result) {

@@ -62,13 +62,12 @@ void TestWorkbook::sheets_data()
     const QStringList openpyxlNames{u"Организации"_s, u"Второй"_s}; // the hidden third left out
     QTest::newRow("openpyxl: title row above the headings, text, numbers, dates, blank row")
         << u"openpyxl.xlsx"_s << openpyxlNames << 0
-        << QStringList{u"1: Список организаций|||||"_s,
-                       u"2: Наименование|Тип|Телефон|Дата|Доля|Индекс"_s,
+        << QStringList{u"1: Список организаций|||||"_s, u"2: Наименование|Тип|Телефон|Дата|Доля|Индекс"_s,
                        u"3: Общество «Дружба»|007|89171234567|15.03.2024|25%|012345"_s,
                        u"5: строка\nс переносом||2,5|15.03.2024 10:30|0,333333333333333|ИСТИНА"_s,
                        u"6: |-1"_s + nbsp + u"234,50||||"_s};
-    QTest::newRow("openpyxl: second sheet") << u"openpyxl.xlsx"_s << openpyxlNames << 1
-                                            << QStringList{u"1: второй лист"_s};
+    QTest::newRow("openpyxl: second sheet")
+        << u"openpyxl.xlsx"_s << openpyxlNames << 1 << QStringList{u"1: второй лист"_s};
     QTest::newRow("Excel: shared strings, formats, cached results, merged range, prefixed XML")
         << u"excel.xlsx"_s << QStringList{u"Лист1"_s} << 0
         << QStringList{u"1: Наименование|Адрес|||"_s,
@@ -78,8 +77,8 @@ void TestWorkbook::sheets_data()
                        u"6: объединено||1|2|"_s,
                        u"7: |||0,1|15.03.2024"_s,
                        u"8: 10|Наименование|||"_s};
-    QTest::newRow("Excel: days counted from 1904") << u"dates1904.xlsx"_s << QStringList{u"Лист1"_s} << 0
-                                                   << QStringList{u"1: 16.03.2028|16.03.2028"_s};
+    QTest::newRow("Excel: days counted from 1904")
+        << u"dates1904.xlsx"_s << QStringList{u"Лист1"_s} << 0 << QStringList{u"1: 16.03.2028|16.03.2028"_s};
     const QStringList calcNames{u"Лист1"_s, u"Второй"_s}; // the hidden one between them left out
     QTest::newRow("LibreOffice: covered cells, data styles, repeats, paragraphs, spaces")
         << u"calc.ods"_s << calcNames << 0
@@ -91,8 +90,7 @@ void TestWorkbook::sheets_data()
                        u"7: повтор|повтор|||||||"_s,
                        u"8: повтор|повтор|||||||"_s,
                        u"9: строка\nс переносом| а  б\tв\nг жирное |с примечанием|раз   два\nтри|||||"_s};
-    QTest::newRow("LibreOffice: second sheet") << u"calc.ods"_s << calcNames << 1
-                                               << QStringList{u"1: второй лист"_s};
+    QTest::newRow("LibreOffice: second sheet") << u"calc.ods"_s << calcNames << 1 << QStringList{u"1: второй лист"_s};
 }
 
 void TestWorkbook::sheets()

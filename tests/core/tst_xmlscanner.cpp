@@ -82,8 +82,8 @@ bool expatReads(const QByteArray &document)
     XML_SetStartDoctypeDeclHandler(parser, [](void *self, const XML_Char *, const XML_Char *, const XML_Char *, int) {
         XML_StopParser(static_cast<XML_Parser>(self), XML_FALSE);
     });
-    const bool read
-        = XML_Parse(parser, document.constData(), static_cast<int>(document.size()), XML_TRUE) == XML_STATUS_OK;
+    const bool read = XML_Parse(parser, document.constData(), static_cast<int>(document.size()), XML_TRUE)
+                      == XML_STATUS_OK;
     XML_ParserFree(parser);
     return read;
 }

@@ -180,9 +180,10 @@ void DeliveredTest::catalogueIsASensibleSize()
     QVERIFY(catalogue.rows("select count(*) from org").at(0).value(0).toInt() >= 40);
     QVERIFY(catalogue.rows("select count(distinct city) from org").at(0).value(0).toInt() >= 10);
     // Every record is whole apart from the deliberately empty type.
-    QCOMPARE(catalogue.rows("select count(*) from org where name = '' or director = '' or city = '' "
-                            "or address = '' or etn = '' or name is null or type is null or director is null "
-                            "or city is null or address is null or etn is null")
+    QCOMPARE(catalogue
+                 .rows("select count(*) from org where name = '' or director = '' or city = '' "
+                       "or address = '' or etn = '' or name is null or type is null or director is null "
+                       "or city is null or address is null or etn is null")
                  .at(0)
                  .value(0),
              u"0"_s);

@@ -55,18 +55,19 @@ QStringList clippedTexts(const QWidget *widget)
         // the mark and the text are what must show.
         const int mark = widget->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, widget);
         tooSmall(radio->text(), {radio->sizeHint().width(), std::max(mark, metrics.height())});
-    } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget); button && !button->text().isEmpty()) {
+    } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget);
+               button && !button->text().isEmpty()) {
         // A button's own size hint adds generous room; what must fit is the
         // text, beside or under its picture, inside the frame: a push button
         // keeps a margin inside its bevel, a tool button only its frame.
         const auto *tool = qobject_cast<const QToolButton *>(button);
-        const int frame = 2 * widget->style()->pixelMetric(tool ? QStyle::PM_DefaultFrameWidth : QStyle::PM_ButtonMargin,
-                                                           nullptr, widget);
+        const int frame = 2
+                          * widget->style()->pixelMetric(tool ? QStyle::PM_DefaultFrameWidth : QStyle::PM_ButtonMargin,
+                                                         nullptr, widget);
         const QSize icon = button->icon().isNull() ? QSize() : button->iconSize();
         const QSize text = metrics.size(Qt::TextShowMnemonic, button->text());
         if (tool && tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
-            tooSmall(button->text(), {std::max(icon.width(), text.width()) + frame,
-                                      icon.height() + text.height()});
+            tooSmall(button->text(), {std::max(icon.width(), text.width()) + frame, icon.height() + text.height()});
         else
             tooSmall(button->text(), {icon.width() + text.width() + frame, std::max(icon.height(), text.height())});
     } else if (const auto *group = qobject_cast<const QGroupBox *>(widget); group && !group->title().isEmpty()) {

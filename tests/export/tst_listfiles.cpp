@@ -15,14 +15,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <optional>
-
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -145,7 +145,7 @@ qint64 freeBytes(const QString &folder)
 {
     struct statvfs disk = {};
     return ::statvfs(QFile::encodeName(folder).constData(), &disk) == 0 ? qint64(disk.f_bavail) * qint64(disk.f_frsize)
-                                                                         : -1;
+                                                                        : -1;
 }
 
 // Takes up the disk but for room bytes, in a file of its own.

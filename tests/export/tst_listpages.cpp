@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/export/ListOfRows.h"
-#include "support/export/PdfReader.h"
-
-#include "export/ListPages.h"
 #include "export/ListAsPdf.h"
 #include "export/ListAsPrintout.h"
+#include "export/ListPages.h"
 #include "export/RussianDate.h"
+#include "support/export/ListOfRows.h"
+#include "support/export/PdfReader.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
@@ -94,7 +93,7 @@ private slots:
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("written");
         const QStringList months{u"января"_s, u"февраля"_s, u"марта"_s,    u"апреля"_s,  u"мая"_s,    u"июня"_s,
-                                 u"июля"_s,   u"августа"_s,  u"сентября"_s, u"октября"_s, u"ноября"_s, u"декабря"_s};
+                                 u"июля"_s,   u"августа"_s, u"сентября"_s, u"октября"_s, u"ноября"_s, u"декабря"_s};
         for (int month = 1; month <= 12; ++month)
             QTest::addRow("month %d", month) << QDate(2026, month, 13) << u"13 %1 2026 г."_s.arg(months[month - 1]);
         QTest::newRow("the first of a month, no leading zero") << QDate(2027, 1, 1) << u"1 января 2027 г."_s;
@@ -249,9 +248,8 @@ private slots:
         SKIP_WITHOUT_PDF_TOOLS();
         ListOfRows list;
         for (int index = 1; index <= 40; ++index)
-            list.add({repeated(u"Национально-культурная автономия"_s, 3), u"Общество"_s, u"Иванов П. С."_s,
-                      u"Казань"_s, repeated(u"ул. Баумана, д. 1"_s, 2),
-                      index % 10 == 0 ? u"Азербайджанцы"_s : u"Татары"_s});
+            list.add({repeated(u"Национально-культурная автономия"_s, 3), u"Общество"_s, u"Иванов П. С."_s, u"Казань"_s,
+                      repeated(u"ул. Баумана, д. 1"_s, 2), index % 10 == 0 ? u"Азербайджанцы"_s : u"Татары"_s});
         const PdfOfList pdf(list);
         QVERIFY(pdf.ok);
         const QStringList words = pdfColumnText(pdf.path(), list.headings(), 5).split(u' ');
@@ -299,8 +297,8 @@ private slots:
         printer.setPageOrientation(QPageLayout::Portrait);
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(2, 3);
-        const tarmelon::ExportResult result =
-            tarmelon::writeListAsPrintout(ListOfRows::numbered(200), u"Все организации"_s, someDay, printer);
+        const tarmelon::ExportResult result = tarmelon::writeListAsPrintout(ListOfRows::numbered(200),
+                                                                            u"Все организации"_s, someDay, printer);
         QVERIFY2(result.ok, qPrintable(result.errorText));
         QCOMPARE(pdfPageCount(path), 2);
         QCOMPARE(pdfPageSize(path), u"595 x 842 pts (A4)"_s);

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "export/ListAsPdf.h"
 #include "support/export/Files.h"
 #include "support/export/ListOfRows.h"
-
-#include "export/ListAsPdf.h"
 
 #include <QDir>
 #include <QFile>

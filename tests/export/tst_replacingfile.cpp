@@ -130,7 +130,9 @@ void ReplacingFileTest::linksAtTargetStayLinks()
         QVERIFY(folder.mkpath(name));
     for (const QString &link : links) {
         const QStringList ends = link.split(u'>');
-        QCOMPARE(::symlink(QFile::encodeName(ends[1]).constData(), QFile::encodeName(folder.filePath(ends[0])).constData()), 0);
+        QCOMPARE(
+            ::symlink(QFile::encodeName(ends[1]).constData(), QFile::encodeName(folder.filePath(ends[0])).constData()),
+            0);
     }
     if (!oldFile.isEmpty())
         writeFile(folder.filePath(oldFile), "old");

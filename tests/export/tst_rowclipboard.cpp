@@ -39,8 +39,7 @@ void RowClipboardTest::aCellInBothForms_data()
     QTest::newRow("a space before a formula") << u" =1+1"_s << u" =1+1"_s << asText + u" =1+1</td>"_s;
     QTest::newRow("a line break before a formula") << u"\n=1+1"_s << u" =1+1"_s << asText + u"<br>=1+1</td>"_s;
     QTest::newRow("a tab before a formula") << u"\t=1+1"_s << u" =1+1"_s << asText + u"\t=1+1</td>"_s;
-    QTest::newRow("a formula on the second line") << u"Союз\r\n=1+1"_s << u"Союз =1+1"_s
-                                                  << u"<td>Союз<br>=1+1</td>"_s;
+    QTest::newRow("a formula on the second line") << u"Союз\r\n=1+1"_s << u"Союз =1+1"_s << u"<td>Союз<br>=1+1</td>"_s;
     QTest::newRow("markup") << u"<b>«Мир» & \"Дружба\"</b>"_s << u"<b>«Мир» & \"Дружба\"</b>"_s
                             << u"<td>&lt;b&gt;«Мир» &amp; &quot;Дружба&quot;&lt;/b&gt;</td>"_s;
 }
@@ -50,8 +49,8 @@ void RowClipboardTest::aCellInBothForms()
     QFETCH(QString, cell);
     QFETCH(QString, text);
     QFETCH(QString, htmlCell);
-    const std::unique_ptr<QMimeData> data(tarmelon::rowAsClipboardData({u"Наименование"_s, u"Город"_s},
-                                                                       {cell, u"Казань"_s}));
+    const std::unique_ptr<QMimeData> data(
+        tarmelon::rowAsClipboardData({u"Наименование"_s, u"Город"_s}, {cell, u"Казань"_s}));
     QCOMPARE(data->text(), text + u"\tКазань"_s);
     QCOMPARE(data->html(), u"<table><tr><th>Наименование</th><th>Город</th></tr><tr>"_s + htmlCell
                                + u"<td>Казань</td></tr></table>"_s);

@@ -2,8 +2,8 @@
 // A workbook read back before it takes its name: found whole as written, and
 // not whole with a part cut short, a piece lost amid the rows, a row too few,
 // or a byte of the package changed.
-#include "export/WorkbookPackage.h"
 #include "export/ListAsXlsx.h"
+#include "export/WorkbookPackage.h"
 #include "support/export/Files.h"
 #include "support/export/ListOfRows.h"
 #include "support/export/PackageParts.h"

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/export/ListOfRows.h"
-
 #include "export/ListAsPrintout.h"
 #include "export/PageGeometry.h"
 #include "export/PageStyle.h"
 #include "export/RowLines.h"
 #include "export/WrappedText.h"
+#include "support/export/ListOfRows.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
@@ -114,7 +113,8 @@ private slots:
         tarmelon::RowLines rowLines(geometry);
         for (int pass = 0; pass < 2; ++pass) {
             for (qint64 row = 0; row < list.rowCount(); ++row)
-                QCOMPARE(rowLines.of(list.row(row)), tarmelon::PageGeometry::lineCount(geometry.wrapRow(list.row(row))));
+                QCOMPARE(rowLines.of(list.row(row)),
+                         tarmelon::PageGeometry::lineCount(geometry.wrapRow(list.row(row))));
         }
     }
 };

@@ -50,11 +50,11 @@ void XlsxCellTextTest::escapes_data()
     QTest::newRow("cyrillic") << u"Москва"_s.toUtf8() << u"Москва"_s.toUtf8() << qsizetype(6);
     QTest::newRow("emoji counts once") << emoji << emoji << qsizetype(1);
     QTest::newRow("formula and number stay text") << QByteArray("=1+1 007") << QByteArray("=1+1 007") << qsizetype(8);
-    QTest::newRow("markup characters are the library's to escape") << QByteArray("<b>&amp;</b>") << QByteArray("<b>&amp;</b>")
-                                                            << qsizetype(12);
+    QTest::newRow("markup characters are the library's to escape")
+        << QByteArray("<b>&amp;</b>") << QByteArray("<b>&amp;</b>") << qsizetype(12);
     // libxlsxwriter writes these as Excel's escapes itself.
-    QTest::newRow("control characters left to the library") << QByteArray("a\x01\tb\r\n") << QByteArray("a\x01\tb\r\n")
-                                                            << qsizetype(6);
+    QTest::newRow("control characters left to the library")
+        << QByteArray("a\x01\tb\r\n") << QByteArray("a\x01\tb\r\n") << qsizetype(6);
     QTest::newRow("escape look-alike") << QByteArray("_x0041_") << QByteArray("_x005F_x0041_") << qsizetype(7);
     QTest::newRow("look-alike, lower-case hex") << QByteArray("_x00ff_") << QByteArray("_x005F_x00ff_") << qsizetype(7);
     QTest::newRow("look-alike inside text") << QByteArray("a_x263A_b") << QByteArray("a_x005F_x263A_b") << qsizetype(9);
@@ -68,8 +68,8 @@ void XlsxCellTextTest::escapes_data()
     QTest::newRow("non-hex is no escape") << QByteArray("_x00G1_") << QByteArray("_x00G1_") << qsizetype(7);
     QTest::newRow("U+FFFE") << QByteArray("a\xEF\xBF\xBE") << QByteArray("a_xFFFE_") << qsizetype(2);
     QTest::newRow("U+FFFF") << QByteArray("\xEF\xBF\xBFz") << QByteArray("_xFFFF_z") << qsizetype(2);
-    QTest::newRow("U+FFFD is a character like any") << QByteArray("\xEF\xBF\xBD") << QByteArray("\xEF\xBF\xBD")
-                                                    << qsizetype(1);
+    QTest::newRow("U+FFFD is a character like any")
+        << QByteArray("\xEF\xBF\xBD") << QByteArray("\xEF\xBF\xBD") << qsizetype(1);
     QTest::newRow("byte-order mark kept") << QByteArray("\xEF\xBB\xBFx") << QByteArray("\xEF\xBB\xBFx") << qsizetype(2);
 }
 
@@ -92,7 +92,8 @@ void XlsxCellTextTest::malformedUtf8BecomesReplacementCharacters_data()
     QTest::newRow("cut short at the end") << QByteArray("Ёж\xD0") << u"Ёж"_s.toUtf8() << QByteArray();
     QTest::newRow("overlong") << QByteArray("a\xC0\xAFz") << QByteArray("a") << QByteArray("z");
     QTest::newRow("surrogate") << QByteArray("a\xED\xA0\x80z") << QByteArray("a") << QByteArray("z");
-    QTest::newRow("look-alike after malformed") << QByteArray("\xFF_x0041_") << QByteArray() << QByteArray("_x005F_x0041_");
+    QTest::newRow("look-alike after malformed")
+        << QByteArray("\xFF_x0041_") << QByteArray() << QByteArray("_x005F_x0041_");
 }
 
 void XlsxCellTextTest::malformedUtf8BecomesReplacementCharacters()
@@ -106,7 +107,8 @@ void XlsxCellTextTest::malformedUtf8BecomesReplacementCharacters()
     QVERIFY(cell.isValidUtf8());
     QVERIFY(cell.startsWith(before + "\xEF\xBF\xBD"));
     QVERIFY(cell.endsWith("\xEF\xBF\xBD" + after));
-    QCOMPARE(cell.mid(before.size(), cell.size() - before.size() - after.size()).replace("\xEF\xBF\xBD", ""), QByteArray());
+    QCOMPARE(cell.mid(before.size(), cell.size() - before.size() - after.size()).replace("\xEF\xBF\xBD", ""),
+             QByteArray());
 }
 
 void XlsxCellTextTest::cutAtExcelLimit_data()
@@ -118,8 +120,8 @@ void XlsxCellTextTest::cutAtExcelLimit_data()
     const qsizetype limit = tarmelon::ExcelCellCharacterLimit;
     QTest::newRow("at the limit") << ascii.repeated(limit) << ascii.repeated(limit) << limit << false;
     QTest::newRow("one over") << ascii.repeated(limit + 1) << ascii.repeated(limit) << limit << true;
-    QTest::newRow("counted in characters, not bytes") << cyrillic.repeated(40000) << cyrillic.repeated(limit) << limit
-                                                      << true;
+    QTest::newRow("counted in characters, not bytes")
+        << cyrillic.repeated(40000) << cyrillic.repeated(limit) << limit << true;
     // Excel counts UTF-16 units: an emoji is two, and is never split.
     QTest::newRow("emoji fits") << ascii.repeated(limit - 2) + emoji << ascii.repeated(limit - 2) + emoji << limit - 1
                                 << false;
@@ -130,10 +132,10 @@ void XlsxCellTextTest::cutAtExcelLimit_data()
     QTest::newRow("escaped look-alike counts as handed")
         << QByteArray("_x0041_") + ascii.repeated(limit - 7) << QByteArray("_x005F_x0041_") + ascii.repeated(limit - 13)
         << limit - 6 << true;
-    QTest::newRow("escaped U+FFFE that does not fit") << ascii.repeated(limit - 1) + "\xEF\xBF\xBE"
-                                                      << ascii.repeated(limit - 1) << limit - 1 << true;
-    QTest::newRow("control characters count once") << QByteArray("\x01").repeated(limit) << QByteArray("\x01").repeated(limit)
-                                                   << limit << false;
+    QTest::newRow("escaped U+FFFE that does not fit")
+        << ascii.repeated(limit - 1) + "\xEF\xBF\xBE" << ascii.repeated(limit - 1) << limit - 1 << true;
+    QTest::newRow("control characters count once")
+        << QByteArray("\x01").repeated(limit) << QByteArray("\x01").repeated(limit) << limit << false;
 }
 
 void XlsxCellTextTest::cutAtExcelLimit()

@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 #include <optional>
 #include <utility>
 
@@ -122,13 +121,14 @@ void XlsxListTest::progressCountsRowsThenPacking()
 {
     QTemporaryDir folder;
     QList<std::pair<qint64, qint64>> asked;
-    const tarmelon::ExportResult result =
-        tarmelon::writeListAsXlsx(numberedRows(2500), folder.filePath(u"list.xlsx"_s), [&](qint64 done, qint64 total) {
-            asked.append({done, total});
-            return true;
-        });
+    const tarmelon::ExportResult result = tarmelon::writeListAsXlsx(numberedRows(2500), folder.filePath(u"list.xlsx"_s),
+                                                                    [&](qint64 done, qint64 total) {
+                                                                        asked.append({done, total});
+                                                                        return true;
+                                                                    });
     QVERIFY(result.ok);
-    const QList<std::pair<qint64, qint64>> expected = {{0, 5000}, {1000, 5000}, {2000, 5000}, {2500, 5000}, {5000, 5000}};
+    const QList<std::pair<qint64, qint64>> expected = {
+        {0, 5000}, {1000, 5000}, {2000, 5000}, {2500, 5000}, {5000, 5000}};
     QCOMPARE(asked, expected);
 }
 
@@ -154,11 +154,10 @@ void XlsxListTest::stopLeavesNothingChanged()
         writeFile(path, oldContent);
     const QStringList before = namesIn(folder.path());
     qint64 lastAsked = -1;
-    const tarmelon::ExportResult result =
-        tarmelon::writeListAsXlsx(numberedRows(2500), path, [&](qint64 done, qint64) {
-            lastAsked = done;
-            return done < stopAt;
-        });
+    const tarmelon::ExportResult result = tarmelon::writeListAsXlsx(numberedRows(2500), path, [&](qint64 done, qint64) {
+        lastAsked = done;
+        return done < stopAt;
+    });
     QVERIFY(result.cancelled);
     QVERIFY(!result.ok);
     QVERIFY(result.errorText.isEmpty());
@@ -173,14 +172,15 @@ void XlsxListTest::refusesListLongerThanASheet()
     QTemporaryDir folder;
     const LongerThanASheet list;
     bool asked = false;
-    const tarmelon::ExportResult result =
-        tarmelon::writeListAsXlsx(list, folder.filePath(u"list.xlsx"_s), [&](qint64, qint64) {
-            asked = true;
-            return true;
-        });
+    const tarmelon::ExportResult result = tarmelon::writeListAsXlsx(list, folder.filePath(u"list.xlsx"_s),
+                                                                    [&](qint64, qint64) {
+                                                                        asked = true;
+                                                                        return true;
+                                                                    });
     QVERIFY(!result.ok);
     QVERIFY(!result.cancelled);
-    QCOMPARE(result.errorText, u"На листе Excel помещается не больше 1\u00A0048\u00A0575 строк, а в списке их 1\u00A0048\u00A0576."_s);
+    QCOMPARE(result.errorText,
+             u"На листе Excel помещается не больше 1\u00A0048\u00A0575 строк, а в списке их 1\u00A0048\u00A0576."_s);
     QCOMPARE(list.rowsRead, 0);
     QVERIFY(!asked);
     QCOMPARE(namesIn(folder.path()), QStringList());

@@ -28,7 +28,8 @@ void TestXlsxRoundTrip::savedListReadsBack()
     ListOfRows list;
     list.add({u"Общество «Дружба»"_s, u"007"_s, u"=1+1"_s, u"Казань"_s, u"строка\r\nвторая\nтретья\rчетвёртая"_s,
               u"Татары"_s});
-    list.add({u"_x0041_ и _x005F_"_s, u"таб\tтаб"_s, u" пробелы "_s, u"Өмет Җ Հայ ქართ 🙂"_s, QString(), u"<&>\"'"_s});
+    list.add({u"_x0041_ и _x005F_"_s, u"таб\tтаб"_s, u" пробелы "_s, u"Өмет Җ Հայ ქართ 🙂"_s,
+              QString(), u"<&>\"'"_s});
     list.add({u"Только имя"_s});
     list.add({u"89171234567"_s, u"-5"_s, u"15.03.2024"_s, u"ИСТИНА"_s, u"0,1"_s, u"12345"_s});
 

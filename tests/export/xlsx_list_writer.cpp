@@ -44,8 +44,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "xlsx_list_writer: cannot read %s\n", argv[1]);
         return 2;
     }
-    const tarmelon::ExportResult result =
-        tarmelon::writeListAsXlsx(listFromJson(QJsonDocument::fromJson(input.readAll()).object()), QFile::decodeName(argv[2]));
+    const tarmelon::ExportResult result = tarmelon::writeListAsXlsx(
+        listFromJson(QJsonDocument::fromJson(input.readAll()).object()), QFile::decodeName(argv[2]));
     if (!result.ok) {
         std::fprintf(stderr, "xlsx_list_writer: %s\n", result.errorText.toUtf8().constData());
         return 1;

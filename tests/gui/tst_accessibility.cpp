@@ -195,8 +195,7 @@ void AccessibilityTest::everyCommandHasAText()
     const auto actions = Form1->findChildren<QAction *>();
     QVERIFY(!actions.isEmpty());
     for (QAction *action : actions) {
-        if (action->isSeparator() || action->objectName().isEmpty()
-            || action->objectName().startsWith(u"qt_"_s))
+        if (action->isSeparator() || action->objectName().isEmpty() || action->objectName().startsWith(u"qt_"_s))
             continue;
         if (action->text().isEmpty())
             silent.append(action->objectName());

@@ -113,12 +113,12 @@ void CatalogueCommandsTest::theStartOpens_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("note");
     const QString fallback = u" Открыт database.db в текущей папке."_s;
-    QTest::newRow("a catalogue named")
-        << true << u"other.db"_s << int(Holds::Catalogue) << true << QString() << QString();
+    QTest::newRow("a catalogue named") << true << u"other.db"_s << int(Holds::Catalogue) << true << QString()
+                                       << QString();
     QTest::newRow("a catalogue named from a folder below")
         << true << u"sub/other.db"_s << int(Holds::Catalogue) << true << QString() << QString();
-    QTest::newRow("an empty file named")
-        << true << u"other.db"_s << int(Holds::Nothing) << true << QString() << QString();
+    QTest::newRow("an empty file named") << true << u"other.db"_s << int(Holds::Nothing) << true << QString()
+                                         << QString();
     QTest::newRow("an empty SQLite file named")
         << true << u"other.db"_s << int(Holds::EmptySqlite) << true << QString() << QString();
     QTest::newRow("a foreign SQLite file named")
@@ -130,11 +130,10 @@ void CatalogueCommandsTest::theStartOpens_data()
                                           << u"Каталог %1 не открыт."_s + fallback;
     QTest::newRow("an unreadable file named") << true << u"other.db"_s << int(Holds::Unreadable) << false
                                               << u"не удаётся прочитать"_s << u"Каталог %1 не открыт."_s + fallback;
-    QTest::newRow("a catalogue remembered") << false << u"other.db"_s << int(Holds::Catalogue) << true << QString()
-                                            << QString();
-    QTest::newRow("a missing file remembered")
-        << false << u"other.db"_s << int(Holds::Missing) << false << QString()
-        << u"Каталог %1, открытый в прошлый раз, не найден."_s + fallback;
+    QTest::newRow("a catalogue remembered")
+        << false << u"other.db"_s << int(Holds::Catalogue) << true << QString() << QString();
+    QTest::newRow("a missing file remembered") << false << u"other.db"_s << int(Holds::Missing) << false << QString()
+                                               << u"Каталог %1, открытый в прошлый раз, не найден."_s + fallback;
     QTest::newRow("a foreign SQLite file remembered")
         << false << u"other.db"_s << int(Holds::ForeignSqlite) << false << u"база данных другой программы"_s
         << u"Каталог %1 не открыт."_s + fallback;
@@ -164,8 +163,7 @@ void CatalogueCommandsTest::theStartOpens()
     QCOMPARE(Form1->windowTitle(), u"Тармелон"_s);
     if (opened) {
         QVERIFY(hasOrgTable(path));
-        QCOMPARE(listedNames(Form1),
-                 Holds(holds) == Holds::Catalogue ? QStringList{u"Из файла"_s} : QStringList{});
+        QCOMPARE(listedNames(Form1), Holds(holds) == Holds::Catalogue ? QStringList{u"Из файла"_s} : QStringList{});
         QCOMPARE(tarmelon::rememberedCatalogue(), path);
     } else {
         QCOMPARE(listedNames(Form1), QStringList{u"По умолчанию"_s});
@@ -352,8 +350,7 @@ void CatalogueCommandsTest::copyRefused_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("box");
-    QTest::newRow("into a folder that is not there")
-        << u"gone/copy.db"_s << u"Копия каталога не сохранена: "_s;
+    QTest::newRow("into a folder that is not there") << u"gone/copy.db"_s << u"Копия каталога не сохранена: "_s;
     QTest::newRow("over the open catalogue") << u"database.db"_s << u"открытый сейчас каталог"_s;
 }
 

@@ -11,8 +11,8 @@
 #include "support/gui/Controls.h"
 #include "support/gui/ListAndTree.h"
 #include "support/gui/WindowTest.h"
-#include "ui/windows/Forms.h"
 #include "ui/widgets/ResultListModel.h"
+#include "ui/windows/Forms.h"
 #include "ui/windows/Unit1.h"
 #include "ui/windows/Unit3.h"
 #include "ui/windows/Unit4.h"
@@ -105,7 +105,8 @@ class RestorePermissions
 {
 public:
     explicit RestorePermissions(QString path)
-        : m_path(std::move(path)), m_permissions(QFile::permissions(m_path))
+        : m_path(std::move(path))
+        , m_permissions(QFile::permissions(m_path))
     {
     }
     ~RestorePermissions() { QFile::setPermissions(m_path, m_permissions); }
@@ -117,10 +118,10 @@ private:
     QFileDevice::Permissions m_permissions;
 };
 
-constexpr QFileDevice::Permissions readOnly =
-    QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+constexpr QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup
+                                              | QFileDevice::ReadOther;
 constexpr QFileDevice::Permissions readAndEnter = readOnly | QFileDevice::ExeOwner | QFileDevice::ExeUser
-    | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+                                                  | QFileDevice::ExeGroup | QFileDevice::ExeOther;
 
 // The second process (support/catalogue_writer.cpp).
 class CatalogueWriter
@@ -171,7 +172,7 @@ public:
     bool finishedWell()
     {
         return m_process.waitForFinished(30000) && m_process.exitStatus() == QProcess::NormalExit
-            && m_process.exitCode() == 0;
+               && m_process.exitCode() == 0;
     }
 
 private:
@@ -401,8 +402,9 @@ void DatabaseFaultsTest::aCatalogueThatIsAFolder()
         QCOMPARE(kindName(box.kind), kindName(Dialogs::Kind::PlainError));
     QCOMPARE(listedNames(Form1), QStringList{});
     QVERIFY(QFileInfo(QDir(windows.workingFolder()).filePath(catalogueName)).isDir());
-    QCOMPARE(QDir(QDir(windows.workingFolder()).filePath(catalogueName)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{});
+    QCOMPARE(
+        QDir(QDir(windows.workingFolder()).filePath(catalogueName)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList{});
     QCOMPARE(QDir(windows.workingFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              (QStringList{catalogueName, u"diaspor.txt"_s}));
 }

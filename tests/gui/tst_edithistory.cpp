@@ -221,7 +221,7 @@ void EditHistoryTest::make(Change change)
 void EditHistoryTest::eachChangeIsUndoneAndRedone_data()
 {
     QTest::addColumn<Change>("change");
-    QTest::addColumn<QString>("step");            // as the menu names it after «Отменить»
+    QTest::addColumn<QString>("step");              // as the menu names it after «Отменить»
     QTest::addColumn<QString>("selectedAfterUndo"); // the record concerned, where it is listed
     QTest::addColumn<QString>("selectedAfterRedo");
     QTest::newRow("add") << Change::Add << u"добавление «Чувашское землячество»"_s << QString()
@@ -234,8 +234,8 @@ void EditHistoryTest::eachChangeIsUndoneAndRedone_data()
                                      << QString();
     QTest::newRow("reference renamed") << Change::ReferenceRename << u"запись в справочник «Москва (столица)»"_s
                                        << QString() << QString();
-    QTest::newRow("reference deleted") << Change::ReferenceDelete << u"удаление из справочника «Казань»"_s
-                                       << QString() << QString();
+    QTest::newRow("reference deleted") << Change::ReferenceDelete << u"удаление из справочника «Казань»"_s << QString()
+                                       << QString();
 }
 
 void EditHistoryTest::eachChangeIsUndoneAndRedone()
@@ -440,8 +440,8 @@ void EditHistoryTest::noHistoryInACatalogueThatCannotBeWritten()
     const QStringList content = catalogueContent(*m_windows);
     make(Change::Delete);
     // The store fails as it always did, with the engine's reason; no step.
-    QCOMPARE(m_windows->dialogs.lines(), QStringList{u"plain|%1|attempt to write a readonly database"_s.arg(
-                                             Dialogs::applicationTitle())});
+    QCOMPARE(m_windows->dialogs.lines(),
+             QStringList{u"plain|%1|attempt to write a readonly database"_s.arg(Dialogs::applicationTitle())});
     m_windows->dialogs.clear();
     QCOMPARE(catalogueContent(*m_windows), content);
     QVERIFY(!hasHistoryTable(*m_windows));

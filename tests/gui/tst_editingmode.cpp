@@ -139,12 +139,10 @@ void EditingModeTest::theModeShowsItsCommands_data()
     QTest::addColumn<QStringList>("toolbar");
     QTest::addColumn<QStringList>("menus");
     QTest::addColumn<QString>("status");
-    QTest::newRow("as the program starts") << false
-                                           << QStringList{u"Поиск"_s, u"Показать все"_s, u"Выход"_s}
+    QTest::newRow("as the program starts") << false << QStringList{u"Поиск"_s, u"Показать все"_s, u"Выход"_s}
                                            << QStringList{u"Файл"_s, u"Справка"_s} << QString();
-    QTest::newRow("--edit") << true
-                            << QStringList{u"Добавить"_s, u"Изменить"_s, u"Удалить"_s, u"Поиск"_s,
-                                           u"Показать все"_s, u"Выход"_s}
+    QTest::newRow("--edit") << true << QStringList{u"Добавить"_s, u"Изменить"_s,     u"Удалить"_s,
+                                                   u"Поиск"_s,    u"Показать все"_s, u"Выход"_s}
                             << QStringList{u"Файл"_s, u"Правка"_s, u"Справочники"_s, u"Записи"_s, u"Справка"_s}
                             << u"Правка каталога: изменения сохраняются сразу"_s;
 }
@@ -369,8 +367,7 @@ void EditingModeTest::theRecordStoredIsSelectedAndInView()
         QVERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(expected, 0)).center()));
     } else {
         // Reported as any refusal, and nothing looks stored.
-        QCOMPARE(m_windows->dialogs.lines(),
-                 QStringList{u"plain|%1|refused"_s.arg(Dialogs::applicationTitle())});
+        QCOMPARE(m_windows->dialogs.lines(), QStringList{u"plain|%1|refused"_s.arg(Dialogs::applicationTitle())});
         m_windows->dialogs.clear();
         QCOMPARE(selectedRow(list), -1);
         QVERIFY(!listedNames(Form1).contains(u"Новое общество"_s));

@@ -16,12 +16,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTableWidget>
-#include <QProgressDialog>
 #include <QStringEncoder>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -50,7 +50,6 @@ QStringList added(const WindowTest &windows)
         rows.append(row.join(u'|'));
     return rows;
 }
-
 
 } // namespace
 
@@ -109,7 +108,7 @@ void ImportTest::aFile_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QByteArray>("beforehand"); // statements on the catalogue first
     QTest::addColumn<bool>("agree");
-    QTest::addColumn<QString>("window"); // its counts and warnings; empty: none shown
+    QTest::addColumn<QString>("window");    // its counts and warnings; empty: none shown
     QTest::addColumn<QStringList>("boxes"); // «{file}» for the file's path
     QTest::addColumn<QStringList>("stored");
     const QString title = Dialogs::applicationTitle();
@@ -119,8 +118,8 @@ void ImportTest::aFile_data()
     const QString stored = u"Дом дружбы|Общество|Иванов|Казань|ул. Баумана, 2|татары"_s;
 
     QTest::newRow("UTF-8 with the byte-order mark, «;», CR LF")
-        << byteOrderMark + (header + u"\r\n"_s + row + u"\r\n"_s).toUtf8() << QByteArray() << true
-        << question.arg(1) << noBox << QStringList{stored};
+        << byteOrderMark + (header + u"\r\n"_s + row + u"\r\n"_s).toUtf8() << QByteArray() << true << question.arg(1)
+        << noBox << QStringList{stored};
     QTest::newRow("UTF-8 without the mark, «,», LF")
         << (u"Наименование,Тип,Председатель,Город,Адрес,Народность\n"
             "Дом дружбы,Общество,Иванов,Казань,\"ул. Баумана, 2\",татары\n"_s)
@@ -132,14 +131,13 @@ void ImportTest::aFile_data()
         << QByteArray() << true << question.arg(1) << noBox << QStringList{stored};
     QTest::newRow("quoted line breaks, quotes and separators")
         << (header + u"\r\n\"Дом\r\nдружбы\";\"«Мир»; \"\"Дружба\"\"\";;Казань;;\r\n"_s).toUtf8() << QByteArray()
-        << true << question.arg(1) << noBox
-        << QStringList{u"Дом\r\nдружбы|«Мир»; \"Дружба\"||Казань||"_s};
+        << true << question.arg(1) << noBox << QStringList{u"Дом\r\nдружбы|«Мир»; \"Дружба\"||Казань||"_s};
     QTest::newRow("columns in another order, headings in other case, missing ones empty")
-        << u"  город ;НАИМЕНОВАНИЕ\nКазань;Дом дружбы\n"_s.toUtf8() << QByteArray() << true
-        << question.arg(1) << noBox << QStringList{u"Дом дружбы|||Казань||"_s};
+        << u"  город ;НАИМЕНОВАНИЕ\nКазань;Дом дружбы\n"_s.toUtf8() << QByteArray() << true << question.arg(1) << noBox
+        << QStringList{u"Дом дружбы|||Казань||"_s};
     QTest::newRow("only the spreadsheet guard's quote taken off")
-        << (header + u"\n'=1+1;'@SUM(1);'-;'@club;''=x;'+7 999\n"_s).toUtf8() << QByteArray() << true
-        << question.arg(1) << noBox << QStringList{u"=1+1|@SUM(1)|'-|'@club|'=x|'+7 999"_s};
+        << (header + u"\n'=1+1;'@SUM(1);'-;'@club;''=x;'+7 999\n"_s).toUtf8() << QByteArray() << true << question.arg(1)
+        << noBox << QStringList{u"=1+1|@SUM(1)|'-|'@club|'=x|'+7 999"_s};
     QTest::newRow("no «Наименование»")
         << u"Тип;Город\nОбщество;Казань\n"_s.toUtf8() << QByteArray() << true << QString()
         << QStringList{u"error|%1|Файл «{file}» не загружен. Ни в одной из первых 10 строк нет столбца "
@@ -158,14 +156,14 @@ void ImportTest::aFile_data()
         << question.arg(1) + u"\nБудут пропущены строки, которые повторяют записи каталога: 2."_s << noBox
         << QStringList{stored};
     QTest::newRow("every row held already")
-        << (header + u"\nСоюз армян;Общество;Петров;Москва;ул. Мира, 1;армяне\n"_s).toUtf8() << QByteArray() << true << QString()
+        << (header + u"\nСоюз армян;Общество;Петров;Москва;ул. Мира, 1;армяне\n"_s).toUtf8() << QByteArray() << true
+        << QString()
         << QStringList{u"information|%1|В файле «{file}» нет новых записей: каждая его строка уже есть в каталоге."_s
                            .arg(title)}
         << QStringList{};
     QTest::newRow("a row twice in the file")
         << (header + u'\n' + row + u'\n' + row + u'\n').toUtf8() << QByteArray() << true
-        << question.arg(1) + u"\nБудут пропущены строки, которые повторяют строки выше в том же файле: 1."_s
-        << noBox
+        << question.arg(1) + u"\nБудут пропущены строки, которые повторяют строки выше в том же файле: 1."_s << noBox
         << QStringList{stored};
     QTest::newRow("only the headings")
         << (header + u"\r\n"_s).toUtf8() << QByteArray() << true << QString()
@@ -182,7 +180,8 @@ void ImportTest::aFile_data()
     QTest::newRow("a NUL in a value")
         << (header + u'\n').toUtf8() + QByteArray("N\0UL;;;;;\n", 10) << QByteArray() << true << QString()
         << QStringList{u"error|%1|Файл «{file}» не загружен: в нём есть строки, которые не удалось прочесть. "
-                       "Ничего не добавлено.\nстрока 2: управляющий символ U+0000 в столбце «Наименование»"_s.arg(title)}
+                       "Ничего не добавлено.\nстрока 2: управляющий символ U+0000 в столбце «Наименование»"_s.arg(
+                           title)}
         << QStringList{};
     QTest::newRow("malformed lines stop everything")
         << (header + u'\n' + row + u"\nДва;поля\n"_s + row + u"\n\"не закрыта;;;;;\n"_s).toUtf8() << QByteArray()
@@ -191,14 +190,13 @@ void ImportTest::aFile_data()
                        "Ничего не добавлено.\nстрока 3: 2 поля вместо 6\nстрока 5: кавычка не закрыта до конца "
                        "файла"_s.arg(title)}
         << QStringList{};
-    QTest::newRow("cancelled") << (header + u'\n' + row + u'\n').toUtf8() << QByteArray() << false
-                               << question.arg(1) << noBox << QStringList{};
+    QTest::newRow("cancelled") << (header + u'\n' + row + u'\n').toUtf8() << QByteArray() << false << question.arg(1)
+                               << noBox << QStringList{};
     QTest::newRow("a failure while storing undoes the whole import")
         << (header + u'\n' + row + u"\nВторое;;;;;\nТретье;;;;;\n"_s).toUtf8()
         << QByteArray("create trigger refuse before insert on org when new.name = 'Третье' begin "
                       "select raise(abort, 'refused'); end;")
-        << true
-        << question.arg(3) << QStringList{u"plain|%1|refused"_s.arg(title)} << QStringList{};
+        << true << question.arg(3) << QStringList{u"plain|%1|refused"_s.arg(title)} << QStringList{};
 }
 
 void ImportTest::aFile()
@@ -215,12 +213,11 @@ void ImportTest::aFile()
     m_windows->dialogs.answerNextFileDialog(path, u"Таблица CSV (*.csv)"_s);
     const QStringList shown = whileTheImportWindowIsShown(
         [&] { ui(Form1).ImportFromSpreadsheet->trigger(); },
-        [&](ImportWindow &window) {
-            QTest::keyClick(window.focusWidget(), agree ? Qt::Key_Return : Qt::Key_Escape);
-        });
+        [&](ImportWindow &window) { QTest::keyClick(window.focusWidget(), agree ? Qt::Key_Return : Qt::Key_Escape); });
     QCOMPARE(shown, window.isEmpty() ? QStringList() : QStringList{window});
 
-    QCOMPARE(m_windows->dialogs.lines().join(u'\n'), boxes.join(u'\n').replace(u"{file}"_s, QDir::toNativeSeparators(path)));
+    QCOMPARE(m_windows->dialogs.lines().join(u'\n'),
+             boxes.join(u'\n').replace(u"{file}"_s, QDir::toNativeSeparators(path)));
     m_windows->dialogs.clear();
     QCOMPARE(added(*m_windows), stored);
     // Afterwards the list shows every record, and the bar says what was done.
@@ -241,18 +238,18 @@ void ImportTest::aCancelStoresNothing()
     QTimer canceller;
     connect(&canceller, &QTimer::timeout, this, [&] {
         for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (auto *progress = qobject_cast<QProgressDialog *>(window); progress != nullptr && progress->isVisible()) {
+            if (auto *progress = qobject_cast<QProgressDialog *>(window);
+                progress != nullptr && progress->isVisible()) {
                 progressShown = true;
                 progress->cancel();
             }
         }
     });
-    const QStringList shown = whileTheImportWindowIsShown(
-        [&] { ui(Form1).ImportFromSpreadsheet->trigger(); },
-        [&](ImportWindow &window) {
-            canceller.start(0);
-            QTest::keyClick(window.focusWidget(), Qt::Key_Return);
-        });
+    const QStringList shown = whileTheImportWindowIsShown([&] { ui(Form1).ImportFromSpreadsheet->trigger(); },
+                                                          [&](ImportWindow &window) {
+                                                              canceller.start(0);
+                                                              QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+                                                          });
     canceller.stop();
     QVERIFY(progressShown);
     QCOMPARE(shown.size(), 1);
@@ -291,9 +288,9 @@ void ImportTest::theFileDialogOffersTablesAndRemembersItsFolder()
     const Dialogs::FileRequest first = m_windows->dialogs.fileDialogs.first();
     QVERIFY(!first.save);
     QCOMPARE(first.caption, u"Импорт из таблицы"_s);
-    QCOMPARE(first.filters, (QStringList{u"Таблицы (*.csv *.xlsx *.ods)"_s, u"Таблица CSV (*.csv)"_s,
-                                         u"Книга Excel (*.xlsx)"_s, u"Таблица LibreOffice (*.ods)"_s,
-                                         u"Все файлы (*)"_s}));
+    QCOMPARE(first.filters,
+             (QStringList{u"Таблицы (*.csv *.xlsx *.ods)"_s, u"Таблица CSV (*.csv)"_s, u"Книга Excel (*.xlsx)"_s,
+                          u"Таблица LibreOffice (*.ods)"_s, u"Все файлы (*)"_s}));
     QCOMPARE(first.suggestedPath, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     // Closed without a file: nothing happens.
     QCOMPARE(added(*m_windows), QStringList{});
@@ -325,9 +322,10 @@ void ImportTest::theWindowShowsWhatWasRead_data()
         << true << QStringList{u"?мет|||Казань||"_s, u"Дом|||Санкт-Петербург||"_s}
         << u"Будет добавлено записей: 2.\nБудут пропущены строки, которые повторяют строки выше в том же файле: 1.\n"_s
                + warnings;
-    QTest::newRow("kept")
-        << false << QStringList{u"?мет|||Казань||"_s, u"Дом|||Санкт-Петербург ||"_s, u"Дом |||Санкт-Петербург||"_s}
-        << u"Будет добавлено записей: 3.\n"_s + warnings;
+    QTest::newRow("kept") << false
+                          << QStringList{u"?мет|||Казань||"_s, u"Дом|||Санкт-Петербург ||"_s,
+                                         u"Дом |||Санкт-Петербург||"_s}
+                          << u"Будет добавлено записей: 3.\n"_s + warnings;
 }
 
 void ImportTest::theWindowShowsWhatWasRead()
@@ -338,35 +336,37 @@ void ImportTest::theWindowShowsWhatWasRead()
     const QString path = writeFile(windows1251(u"Организации\t\r\nНаименование\tГород\r\n?мет\tКазань\r\n"
                                                "Дом\tСанкт-Петербург \r\nДом \tСанкт-Петербург\r\n"_s));
     m_windows->dialogs.answerNextFileDialog(path);
-    whileTheImportWindowIsShown([&] { ui(Form1).ImportFromSpreadsheet->trigger(); }, [&](ImportWindow &window) {
-        QCOMPARE(window.windowTitle(), u"Импорт из таблицы"_s);
-        QCOMPARE(window.findChild<QLabel *>(u"fileRead"_s)->text(),
-                 u"Файл: организации.csv — таблица CSV, Windows-1251, разделитель — табуляция. Заголовки столбцов "
-                 "стоят в строке 2; строки выше будут пропущены."_s);
-        QCOMPARE(window.findChild<QLabel *>(u"columns"_s)->text(),
-                 u"Столбцы: «Наименование» — столбец A, «Город» — столбец B. Нет в файле, будут пустыми: «Тип», "
-                 "«Председатель», «Адрес», «Народность»."_s);
-        QVERIFY(!window.findChild<QComboBox *>(u"sheetChoice"_s)->isVisible());
-        // The counts and warnings have the focus, for a screen reader to read.
-        auto *summary = window.findChild<QPlainTextEdit *>(u"summary"_s);
-        QCOMPARE(window.focusWidget(), summary);
-        QCOMPARE(summary->accessibleName(), u"Итог проверки:"_s);
-        auto *trimEdgeSpaces = window.findChild<QCheckBox *>(u"trimEdgeSpaces"_s);
-        QVERIFY(trimEdgeSpaces->isVisible());
-        QVERIFY(trimEdgeSpaces->isChecked());
-        trimEdgeSpaces->setChecked(trim);
-        QCOMPARE(window.summaryText(), counts);
-        const auto *firstRows = window.findChild<QTableWidget *>(u"firstRows"_s);
-        QStringList shown;
-        for (int row = 0; row < firstRows->rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < firstRows->columnCount(); ++column)
-                cells.append(firstRows->item(row, column)->text());
-            shown.append(cells.join(u'|'));
-        }
-        QCOMPARE(shown, stored);
-        QTest::keyClick(summary, Qt::Key_Return);
-    });
+    whileTheImportWindowIsShown(
+        [&] { ui(Form1).ImportFromSpreadsheet->trigger(); },
+        [&](ImportWindow &window) {
+            QCOMPARE(window.windowTitle(), u"Импорт из таблицы"_s);
+            QCOMPARE(window.findChild<QLabel *>(u"fileRead"_s)->text(),
+                     u"Файл: организации.csv — таблица CSV, Windows-1251, разделитель — табуляция. Заголовки столбцов "
+                     "стоят в строке 2; строки выше будут пропущены."_s);
+            QCOMPARE(window.findChild<QLabel *>(u"columns"_s)->text(),
+                     u"Столбцы: «Наименование» — столбец A, «Город» — столбец B. Нет в файле, будут пустыми: «Тип», "
+                     "«Председатель», «Адрес», «Народность»."_s);
+            QVERIFY(!window.findChild<QComboBox *>(u"sheetChoice"_s)->isVisible());
+            // The counts and warnings have the focus, for a screen reader to read.
+            auto *summary = window.findChild<QPlainTextEdit *>(u"summary"_s);
+            QCOMPARE(window.focusWidget(), summary);
+            QCOMPARE(summary->accessibleName(), u"Итог проверки:"_s);
+            auto *trimEdgeSpaces = window.findChild<QCheckBox *>(u"trimEdgeSpaces"_s);
+            QVERIFY(trimEdgeSpaces->isVisible());
+            QVERIFY(trimEdgeSpaces->isChecked());
+            trimEdgeSpaces->setChecked(trim);
+            QCOMPARE(window.summaryText(), counts);
+            const auto *firstRows = window.findChild<QTableWidget *>(u"firstRows"_s);
+            QStringList shown;
+            for (int row = 0; row < firstRows->rowCount(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < firstRows->columnCount(); ++column)
+                    cells.append(firstRows->item(row, column)->text());
+                shown.append(cells.join(u'|'));
+            }
+            QCOMPARE(shown, stored);
+            QTest::keyClick(summary, Qt::Key_Return);
+        });
     QCOMPARE(added(*m_windows), stored);
 }
 
@@ -377,19 +377,21 @@ void ImportTest::aSheetIsChosen()
     const QString path = QDir(m_windows->workingFolder()).filePath(u"книга.xlsx"_s);
     QVERIFY(QFile::copy(QStringLiteral(TARMELON_TEST_WORKBOOKS "/openpyxl.xlsx"), path));
     m_windows->dialogs.answerNextFileDialog(path);
-    whileTheImportWindowIsShown([&] { ui(Form1).ImportFromSpreadsheet->trigger(); }, [&](ImportWindow &window) {
-        auto *sheets = window.findChild<QComboBox *>(u"sheetChoice"_s);
-        const auto *add = window.findChild<QPushButton *>(u"add"_s);
-        QVERIFY(sheets->isVisible());
-        QCOMPARE(window.summaryText().section(u'\n', 0, 0), u"Будет добавлено записей: 3."_s);
-        sheets->setCurrentIndex(1);
-        QVERIFY(window.findChild<QLabel *>(u"fileRead"_s)->text().contains(u"книга Excel, лист «Второй»"_s));
-        QVERIFY2(window.summaryText().startsWith(u"Ни в одной из первых 10 строк нет столбца «Наименование»."_s),
-                 qPrintable(window.summaryText()));
-        QVERIFY(!add->isEnabled());
-        sheets->setCurrentIndex(0);
-        QTest::keyClick(window.focusWidget(), Qt::Key_Return);
-    });
+    whileTheImportWindowIsShown(
+        [&] { ui(Form1).ImportFromSpreadsheet->trigger(); },
+        [&](ImportWindow &window) {
+            auto *sheets = window.findChild<QComboBox *>(u"sheetChoice"_s);
+            const auto *add = window.findChild<QPushButton *>(u"add"_s);
+            QVERIFY(sheets->isVisible());
+            QCOMPARE(window.summaryText().section(u'\n', 0, 0), u"Будет добавлено записей: 3."_s);
+            sheets->setCurrentIndex(1);
+            QVERIFY(window.findChild<QLabel *>(u"fileRead"_s)->text().contains(u"книга Excel, лист «Второй»"_s));
+            QVERIFY2(window.summaryText().startsWith(u"Ни в одной из первых 10 строк нет столбца «Наименование»."_s),
+                     qPrintable(window.summaryText()));
+            QVERIFY(!add->isEnabled());
+            sheets->setCurrentIndex(0);
+            QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+        });
     QCOMPARE(added(*m_windows).size(), 3);
 }
 

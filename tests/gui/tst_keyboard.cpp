@@ -282,7 +282,7 @@ void KeyboardTest::aWholeSearchByKeys()
     showMainWindow();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(QTest::qWaitForWindowActive(Form4));
-    typeText(keyboardOwner(), u"орел"_s); // ё written without its dots
+    typeText(keyboardOwner(), u"орел"_s);          // ё written without its dots
     QTest::keyClick(keyboardOwner(), Qt::Key_Tab); // to the search column
     QCOMPARE(keyboardOwner(), ui(Form4).RadioButton1);
     QTest::keyClick(keyboardOwner(), Qt::Key_Down);

@@ -205,8 +205,8 @@ void ListOutputTest::theListIsNamedByWhatItShows()
     const Dialogs::FileRequest &request = m_windows->dialogs.fileDialogs.first();
     QVERIFY(request.save);
     QCOMPARE(QFileInfo(request.suggestedPath).fileName(), fileName);
-    QCOMPARE(request.filters, (QStringList{u"Таблица CSV (*.csv)"_s, u"Книга Excel (*.xlsx)"_s,
-                                          u"Документ PDF (*.pdf)"_s}));
+    QCOMPARE(request.filters,
+             (QStringList{u"Таблица CSV (*.csv)"_s, u"Книга Excel (*.xlsx)"_s, u"Документ PDF (*.pdf)"_s}));
 }
 
 // The type a list was saved as last is offered next time, after a new start
@@ -230,7 +230,8 @@ void ListOutputTest::aCsvFileReadsBackExactlyThroughTheImport()
 {
     const QString path = save(u"список"_s, u"Таблица CSV (*.csv)"_s);
     const QByteArray bytes = contentOf(path + u".csv"_s);
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "Наименование;Тип;Председатель;Город;Адрес;Народность\r\n"));
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
+                             "Наименование;Тип;Председатель;Город;Адрес;Народность\r\n"));
     QVERIFY(bytes.contains("\r\n'=1+1;+7 999;-5;@home;\"\tотступ\";\"\rвозврат\"\r\n"));
 
     QTemporaryDir other;
@@ -350,7 +351,8 @@ void ListOutputTest::aCancelLeavesNoFile()
     QTimer canceller;
     connect(&canceller, &QTimer::timeout, this, [&] {
         for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (auto *progress = qobject_cast<QProgressDialog *>(window); progress != nullptr && progress->isVisible()) {
+            if (auto *progress = qobject_cast<QProgressDialog *>(window);
+                progress != nullptr && progress->isVisible()) {
                 progressShown = true;
                 progress->cancel();
             }
@@ -370,7 +372,8 @@ void ListOutputTest::printingShowsThePagesOfTheList()
     int pages = 0;
     QTimer::singleShot(0, this, [&] {
         for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(window); preview != nullptr && preview->isVisible()) {
+            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(window);
+                preview != nullptr && preview->isVisible()) {
                 layout = preview->printer()->pageLayout();
                 pages = preview->findChild<QPrintPreviewWidget *>()->pageCount();
                 preview->reject();

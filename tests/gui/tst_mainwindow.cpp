@@ -74,7 +74,7 @@ void MainWindowTest::deleteCommand_data()
 {
     QTest::addColumn<QString>("command"); // the hidden button, or the menu item that clicks it
     QTest::addColumn<int>("row");         // selected row of the narrowed list; -1 none
-    QTest::addColumn<bool>("yes"); // the answer to the question
+    QTest::addColumn<bool>("yes");        // the answer to the question
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<bool>("deleted");
 
@@ -82,12 +82,9 @@ void MainWindowTest::deleteCommand_data()
     const QString none = u"warning|Внимание!|Выберите запись для удаления!"_s;
     for (const QString &command : {u"ToolButton3"_s, u"N10"_s}) {
         const QByteArray via = command.toUtf8();
-        QTest::addRow("%s, no row selected", via.constData()) << command << -1 << true
-                                                              << QStringList{none} << false;
-        QTest::addRow("%s, answered No", via.constData()) << command << 1 << false
-                                                          << QStringList{ask} << false;
-        QTest::addRow("%s, answered Yes", via.constData()) << command << 1 << true
-                                                           << QStringList{ask} << true;
+        QTest::addRow("%s, no row selected", via.constData()) << command << -1 << true << QStringList{none} << false;
+        QTest::addRow("%s, answered No", via.constData()) << command << 1 << false << QStringList{ask} << false;
+        QTest::addRow("%s, answered Yes", via.constData()) << command << 1 << true << QStringList{ask} << true;
     }
 }
 
@@ -176,8 +173,8 @@ void MainWindowTest::menusAsTheWindowStarts()
     }
     QCOMPARE(shown, (QStringList{u"Файл"_s, u"Справка"_s}));
     QCOMPARE(ui(Form1).MainMenu1->actions(),
-             (QList<QAction *>{ui(Form1).N1->menuAction(), ui(Form1).EditMenu->menuAction(),
-                               ui(Form1).N2->menuAction(), ui(Form1).N7->menuAction(), ui(Form1).N11->menuAction()}));
+             (QList<QAction *>{ui(Form1).N1->menuAction(), ui(Form1).EditMenu->menuAction(), ui(Form1).N2->menuAction(),
+                               ui(Form1).N7->menuAction(), ui(Form1).N11->menuAction()}));
     const QList<QAction *> records = ui(Form1).N7->actions();
     QCOMPARE(records.size(), 5);
     QCOMPARE(records.mid(0, 3), (QList<QAction *>{ui(Form1).N8, ui(Form1).N9, ui(Form1).N10}));
@@ -192,12 +189,13 @@ void MainWindowTest::menusAsTheWindowStarts()
                                 u"—"_s, u"Сохранить список как…"_s, u"Печать…"_s, u"—"_s, u"Выход"_s}));
     // The keys: two toolbar commands and the list's own commands; the menus
     // of the program's first design keep none.
-    const QHash<QAction *, QKeySequence> keys{{ui(Form1).ToolButton4, QKeySequence(u"Ctrl+F"_s)},
-                                              {ui(Form1).ToolButton5, QKeySequence(Qt::Key_F5)},
-                                              {ui(Form1).CopyRow, QKeySequence(u"Ctrl+C"_s)},
-                                              {ui(Form1).SaveListAs, QKeySequence(u"Ctrl+S"_s)},
-                                              {ui(Form1).PrintList, QKeySequence(u"Ctrl+P"_s)},
-                                              {Form1->findChild<QAction *>(u"OpenCatalogue"_s), QKeySequence(u"Ctrl+O"_s)}};
+    const QHash<QAction *, QKeySequence> keys{
+        {ui(Form1).ToolButton4, QKeySequence(u"Ctrl+F"_s)},
+        {ui(Form1).ToolButton5, QKeySequence(Qt::Key_F5)},
+        {ui(Form1).CopyRow, QKeySequence(u"Ctrl+C"_s)},
+        {ui(Form1).SaveListAs, QKeySequence(u"Ctrl+S"_s)},
+        {ui(Form1).PrintList, QKeySequence(u"Ctrl+P"_s)},
+        {Form1->findChild<QAction *>(u"OpenCatalogue"_s), QKeySequence(u"Ctrl+O"_s)}};
     for (QAction *action : Form1->findChildren<QAction *>()) {
         QCOMPARE(action->shortcut(), keys.value(action));
         QVERIFY2(!action->text().contains(u'&'), qPrintable(action->text()));

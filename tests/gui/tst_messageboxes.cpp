@@ -78,18 +78,18 @@ void MessageBoxesTest::eachKindAsShown_data()
     const QString text = u"Cannot open file /дом/<b>жирный</b> & <i>/diaspor.txt"_s;
     QTest::newRow("plain error") << int(Dialogs::Kind::PlainError) << u"OK"_s << title << int(QMessageBox::NoIcon)
                                  << QStringList{u"OK"_s} << text << true;
-    QTest::newRow("error report") << int(Dialogs::Kind::ErrorReport) << u"OK"_s << title
-                                  << int(QMessageBox::Critical) << QStringList{u"OK"_s} << text + u'.' << true;
-    QTest::newRow("warning") << int(Dialogs::Kind::Warning) << u"OK"_s << u"Внимание!"_s
-                             << int(QMessageBox::Warning) << QStringList{u"OK"_s} << text << true;
+    QTest::newRow("error report") << int(Dialogs::Kind::ErrorReport) << u"OK"_s << title << int(QMessageBox::Critical)
+                                  << QStringList{u"OK"_s} << text + u'.' << true;
+    QTest::newRow("warning") << int(Dialogs::Kind::Warning) << u"OK"_s << u"Внимание!"_s << int(QMessageBox::Warning)
+                             << QStringList{u"OK"_s} << text << true;
     QTest::newRow("question, Да") << int(Dialogs::Kind::Question) << u"Да"_s << u"Внимание!"_s
-                                   << int(QMessageBox::Warning) << QStringList{u"Да"_s, u"Нет"_s} << text << true;
+                                  << int(QMessageBox::Warning) << QStringList{u"Да"_s, u"Нет"_s} << text << true;
     QTest::newRow("question, Нет") << int(Dialogs::Kind::Question) << u"Нет"_s << u"Внимание!"_s
-                                    << int(QMessageBox::Warning) << QStringList{u"Да"_s, u"Нет"_s} << text << false;
+                                   << int(QMessageBox::Warning) << QStringList{u"Да"_s, u"Нет"_s} << text << false;
     QTest::newRow("error") << int(Dialogs::Kind::Error) << u"OK"_s << title << int(QMessageBox::Critical)
                            << QStringList{u"OK"_s} << text << true;
-    QTest::newRow("information") << int(Dialogs::Kind::Information) << u"OK"_s << title
-                                 << int(QMessageBox::Information) << QStringList{u"OK"_s} << text << true;
+    QTest::newRow("information") << int(Dialogs::Kind::Information) << u"OK"_s << title << int(QMessageBox::Information)
+                                 << QStringList{u"OK"_s} << text << true;
 }
 
 void MessageBoxesTest::eachKindAsShown()

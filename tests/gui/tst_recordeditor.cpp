@@ -178,8 +178,10 @@ void RecordEditorTest::layout()
     QCOMPARE(ui(Form3).GroupBox1->geometry(), QRect(0, 0, 441, 153));
 
     const QList<QLineEdit *> edits{ui(Form3).Edit1, ui(Form3).Edit2, ui(Form3).Edit3, ui(Form3).Edit4, ui(Form3).Edit5};
-    const QList<QLabel *> labels{ui(Form3).Label1, ui(Form3).Label2, ui(Form3).Label3, ui(Form3).Label4, ui(Form3).Label5, ui(Form3).Label6};
-    const QStringList captions{u"Наименование:"_s, u"Тип:"_s, u"Председатель:"_s, u"Город:"_s, u"Адрес:"_s, u"Народность:"_s};
+    const QList<QLabel *> labels{ui(Form3).Label1, ui(Form3).Label2, ui(Form3).Label3,
+                                 ui(Form3).Label4, ui(Form3).Label5, ui(Form3).Label6};
+    const QStringList captions{u"Наименование:"_s, u"Тип:"_s,   u"Председатель:"_s,
+                               u"Город:"_s,        u"Адрес:"_s, u"Народность:"_s};
     for (int i = 0; i < labels.size(); ++i) {
         QCOMPARE(labels[i]->text(), captions[i]);
         QCOMPARE(labels[i]->pos(), QPoint(8, 16 + 24 * i));
@@ -207,8 +209,8 @@ void RecordEditorTest::layout()
     QCOMPARE(u"ОК"_s, QString(u"\u041E\u041A"_s)); // Cyrillic О and К
 
     // Tab goes through the six fields and the two buttons in order, and round.
-    const QList<QWidget *> chain{ui(Form3).Edit1,     ui(Form3).Edit2,        ui(Form3).Edit3,
-                                 ui(Form3).Edit4,     ui(Form3).Edit5,        ui(Form3).ComboBox1,
+    const QList<QWidget *> chain{ui(Form3).Edit1,        ui(Form3).Edit2,        ui(Form3).Edit3,
+                                 ui(Form3).Edit4,        ui(Form3).Edit5,        ui(Form3).ComboBox1,
                                  ui(Form3).SpeedButton1, ui(Form3).SpeedButton2, ui(Form3).Edit1};
     for (int i = 0; i + 1 < chain.size(); ++i)
         QCOMPARE(nextTabStop(chain[i]), chain[i + 1]);
@@ -296,7 +298,8 @@ void RecordEditorTest::anUntouchedEditWritesEveryByteBack()
                           mark + u"армяне"_s});
     }
     const QByteArray query = "select hex(name), hex(type), hex(director), hex(city), hex(address), hex(etn) from org"
-                             " where id=" + QByteArray::number(id) + ";";
+                             " where id="
+                             + QByteArray::number(id) + ";";
     const std::vector<QStringList> before = CatalogueFile(m_windows->cataloguePath()).rows(query);
     QVERIFY(before.front().first().startsWith(u"EFBBBF"_s));
     start();
@@ -346,15 +349,17 @@ void RecordEditorTest::theLastOpeningCommandDecides()
     const QString etn = editLast ? u"армяне"_s : ui(Form3).ComboBox1->currentText();
     if (editLast) {
         // After the transaction's begin and the check that the record is as shown.
-        QCOMPARE(log.statements.value(2),
-                 u"update org set name='Новое',type='Тип',director='Глава',city='Город',address='Адрес',etn='армяне' where id="_s
-                     + QString::number(m_ids[0]));
+        QCOMPARE(
+            log.statements.value(2),
+            u"update org set name='Новое',type='Тип',director='Глава',city='Город',address='Адрес',etn='армяне' where id="_s
+                + QString::number(m_ids[0]));
         QCOMPARE(stored().size(), std::size_t(3));
         QCOMPARE(storedRecord(m_ids[0]), u"Новое|Тип|Глава|Город|Адрес|армяне"_s);
     } else {
-        QCOMPARE(log.statements.value(1), // after the transaction's begin
-                 u"insert into org(name,type,director,city,address,etn) values('Новое','Тип','Глава','Город','Адрес','"_s
-                     + etn + u"');"_s);
+        QCOMPARE(
+            log.statements.value(1), // after the transaction's begin
+            u"insert into org(name,type,director,city,address,etn) values('Новое','Тип','Глава','Город','Адрес','"_s
+                + etn + u"');"_s);
         QCOMPARE(stored().size(), std::size_t(4));
         QCOMPARE(stored().back().mid(1).join(u'|'), u"Новое|Тип|Глава|Город|Адрес|"_s + etn);
         QCOMPARE(storedRecord(m_ids[0]), u"Союз армян|Общество|Петров|Москва|ул. Мира, 1|армяне"_s);
@@ -576,8 +581,9 @@ void RecordEditorTest::okRefreshesTheMainWindowWhateverTheOutcome()
     QFETCH(bool, refused);
     if (refused) {
         CatalogueFile file(m_windows->cataloguePath());
-        file.exec("create trigger no_insert before insert on org begin select raise(abort, 'записи не меняются'); end;"
-                  "create trigger no_update before update on org begin select raise(abort, 'записи не меняются'); end;");
+        file.exec(
+            "create trigger no_insert before insert on org begin select raise(abort, 'записи не меняются'); end;"
+            "create trigger no_update before update on org begin select raise(abort, 'записи не меняются'); end;");
     }
     start();
     const bool treeBuilt = ui(Form1).TreeView1->topLevelItemCount() > 0;
@@ -600,7 +606,8 @@ void RecordEditorTest::okRefreshesTheMainWindowWhateverTheOutcome()
              qPrintable(log.statements.join(u'\n')));
     QVERIFY(!Form3->isVisible());
     QCOMPARE(m_windows->dialogs.lines(),
-             refused ? QStringList{u"plain|"_s + Dialogs::applicationTitle() + u"|записи не меняются"_s} : QStringList{});
+             refused ? QStringList{u"plain|"_s + Dialogs::applicationTitle() + u"|записи не меняются"_s}
+                     : QStringList{});
     const int expectedRows = adding && !refused ? 4 : 3;
     QCOMPARE(Form1->resultList()->rowCount(), expectedRows);
     QCOMPARE(Form1->Ids.size(), std::size_t(expectedRows));

@@ -40,16 +40,16 @@ QStringList entries()
 
 bool browsing()
 {
-    return Form2->height() == 190 && !ui(Form2).GroupBox2->isVisible()
-        && ui(Form2).ListView1->isEnabled() && ui(Form2).SpeedButton1->isEnabled() && ui(Form2).SpeedButton2->isEnabled()
-        && ui(Form2).SpeedButton3->isEnabled();
+    return Form2->height() == 190 && !ui(Form2).GroupBox2->isVisible() && ui(Form2).ListView1->isEnabled()
+           && ui(Form2).SpeedButton1->isEnabled() && ui(Form2).SpeedButton2->isEnabled()
+           && ui(Form2).SpeedButton3->isEnabled();
 }
 
 bool editing()
 {
-    return Form2->height() == 274 && ui(Form2).GroupBox2->isVisible()
-        && !ui(Form2).ListView1->isEnabled() && !ui(Form2).SpeedButton1->isEnabled() && !ui(Form2).SpeedButton2->isEnabled()
-        && !ui(Form2).SpeedButton3->isEnabled();
+    return Form2->height() == 274 && ui(Form2).GroupBox2->isVisible() && !ui(Form2).ListView1->isEnabled()
+           && !ui(Form2).SpeedButton1->isEnabled() && !ui(Form2).SpeedButton2->isEnabled()
+           && !ui(Form2).SpeedButton3->isEnabled();
 }
 
 QAction *opener(const QString &table)
@@ -155,7 +155,8 @@ void ReferenceEditorTest::layout()
     QCOMPARE(ui(Form2).ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(ui(Form2).ListView1->selectionMode(), QAbstractItemView::SingleSelection);
     const QPalette palette = ui(Form2).ListView1->palette();
-    QCOMPARE(palette.color(QPalette::Inactive, QPalette::Highlight), palette.color(QPalette::Active, QPalette::Highlight));
+    QCOMPARE(palette.color(QPalette::Inactive, QPalette::Highlight),
+             palette.color(QPalette::Active, QPalette::Highlight));
     QCOMPARE(ui(Form2).GroupBox2->geometry(), QRect(0, 192, 441, 81));
     QVERIFY(ui(Form2).GroupBox2->isHidden());
     QCOMPARE(ui(Form2).Label1->text(), u"Имя:"_s);
@@ -166,8 +167,8 @@ void ReferenceEditorTest::layout()
     const QList<QToolButton *> buttons{ui(Form2).SpeedButton1, ui(Form2).SpeedButton2, ui(Form2).SpeedButton3,
                                        ui(Form2).SpeedButton4, ui(Form2).SpeedButton5};
     const QStringList texts{u"Добавить"_s, u"Изменить"_s, u"Удалить"_s, u"ОК"_s, u"Отмена"_s};
-    const QList<QRect> places{{128, 152, 97, 33}, {232, 152, 97, 33}, {336, 152, 97, 33},
-                              {232, 40, 97, 33}, {336, 40, 97, 33}};
+    const QList<QRect> places{
+        {128, 152, 97, 33}, {232, 152, 97, 33}, {336, 152, 97, 33}, {232, 40, 97, 33}, {336, 40, 97, 33}};
     for (int i = 0; i < buttons.size(); ++i) {
         QCOMPARE(buttons[i]->text(), texts[i]);
         QCOMPARE(buttons[i]->geometry(), places[i]);
@@ -185,7 +186,8 @@ void ReferenceEditorTest::eachListLoadsFromItsOwnTable_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("cities") << u"city"_s << ReferenceList::Cities << u"Города"_s
                             << QStringList{u"10|Москва"_s, u"20|Казань"_s, u"35|Уфа"_s};
-    QTest::newRow("categories") << u"cat"_s << ReferenceList::Categories << u"Категории"_s << QStringList{u"3|Общество"_s, u"7|Клуб"_s};
+    QTest::newRow("categories") << u"cat"_s << ReferenceList::Categories << u"Категории"_s
+                                << QStringList{u"3|Общество"_s, u"7|Клуб"_s};
     QTest::newRow("nationalities") << u"dias"_s << ReferenceList::Nationalities << u"Народности"_s
                                    << QStringList{u"100|армяне"_s, u"200|татары"_s};
 }
@@ -350,8 +352,8 @@ void ReferenceEditorTest::renameAndDeleteNeedASelection()
     ui(Form2).SpeedButton2->click();
     QVERIFY(browsing());
     ui(Form2).SpeedButton3->click();
-    QCOMPARE(m_windows->dialogs.lines(),
-             (QStringList{warning + u"Выберите запись для изменения!"_s, warning + u"Выберите запись для удаления!"_s}));
+    QCOMPARE(m_windows->dialogs.lines(), (QStringList{warning + u"Выберите запись для изменения!"_s,
+                                                      warning + u"Выберите запись для удаления!"_s}));
     QVERIFY(log.statements.isEmpty());
     QVERIFY(browsing());
     QCOMPARE(entries().size(), 3);
@@ -420,8 +422,8 @@ void ReferenceEditorTest::aCatalogueWithoutTheTables()
     m_windows->dialogs.clear();
     ui(Form2).SpeedButton2->click();
     ui(Form2).SpeedButton3->click();
-    QCOMPARE(m_windows->dialogs.lines(),
-             (QStringList{warning + u"Выберите запись для изменения!"_s, warning + u"Выберите запись для удаления!"_s}));
+    QCOMPARE(m_windows->dialogs.lines(), (QStringList{warning + u"Выберите запись для изменения!"_s,
+                                                      warning + u"Выберите запись для удаления!"_s}));
     QCOMPARE(listedRows(), m_mainRows);
     // Nothing creates the table.
     CatalogueFile file(m_windows->cataloguePath());
@@ -481,11 +483,11 @@ void ReferenceEditorTest::aRowThatFailsOnOurSideIsReportedOnceTheEngineIsDone()
 {
     start();
     int rowsTaken = 0;
-    const QMetaObject::Connection failing =
-        connect(ui(Form2).ListView1->model(), &QAbstractItemModel::rowsInserted, this, [&rowsTaken] {
-            if (++rowsTaken == 2)
-                throw std::bad_alloc();
-        });
+    const QMetaObject::Connection failing = connect(ui(Form2).ListView1->model(), &QAbstractItemModel::rowsInserted,
+                                                    this, [&rowsTaken] {
+                                                        if (++rowsTaken == 2)
+                                                            throw std::bad_alloc();
+                                                    });
     ui(Form1).N3->trigger(); // the cities: three rows
     disconnect(failing);
     QCOMPARE(rowsTaken, 2); // the third never came

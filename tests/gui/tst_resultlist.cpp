@@ -9,9 +9,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
-#include <QHeaderView>
 #include <QTest>
 #include <QToolTip>
 
@@ -85,7 +85,8 @@ void ResultListTest::columnsAndSettings()
     QVERIFY(!list->isSortingEnabled());
     QVERIFY(!list->horizontalHeader()->sectionsClickable());
     const QPalette palette = list->palette();
-    QCOMPARE(palette.color(QPalette::Inactive, QPalette::Highlight), palette.color(QPalette::Active, QPalette::Highlight));
+    QCOMPARE(palette.color(QPalette::Inactive, QPalette::Highlight),
+             palette.color(QPalette::Active, QPalette::Highlight));
 }
 
 void ResultListTest::emptyAndMalformedCellsShowEmpty()
@@ -140,8 +141,8 @@ void ResultListTest::rowsOfAnyShapeKeepListAndIdsInStep()
     QCOMPARE(static_cast<std::size_t>(model->rowCount()), Form1->Ids.size());
     QStringList shown;
     for (int row = 0; row < model->rowCount(); ++row)
-        shown.append(QString::number(Form1->Ids[static_cast<std::size_t>(row)]) + u'|' + model->cellText(row, 0)
-                     + u'|' + model->cellText(row, 5));
+        shown.append(QString::number(Form1->Ids[static_cast<std::size_t>(row)]) + u'|' + model->cellText(row, 0) + u'|'
+                     + model->cellText(row, 5));
     QCOMPARE(shown, rows);
 }
 

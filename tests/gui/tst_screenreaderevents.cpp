@@ -75,7 +75,8 @@ void ScreenReaderEventsTest::init()
     const QStringList nationalities{u"Абхазы"_s, u"Армяне"_s, u"Татары"_s};
     m_windows->writeWorkingList(nationalities);
     m_windows->writeProgramList(nationalities);
-    m_windows->writeCatalogue({{u"Союз армян"_s, u"Общество"_s, u"Петров"_s, u"Орёл"_s, u"ул. Мира, 1"_s, u"Армяне"_s}});
+    m_windows->writeCatalogue(
+        {{u"Союз армян"_s, u"Общество"_s, u"Петров"_s, u"Орёл"_s, u"ул. Мира, 1"_s, u"Армяне"_s}});
     QVERIFY(m_windows->start());
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
@@ -102,7 +103,8 @@ void ScreenReaderEventsTest::aClosedDropDownListTellsItsNewItem_data()
         QTest::addRow("%s: End", name) << window << true << int(Qt::Key_End) << u"Татары"_s << true;
         QTest::addRow("%s: a letter", name) << window << true << int(u'Т') << u"Татары"_s << true;
         QTest::addRow("%s: Up on the first item", name) << window << true << int(Qt::Key_Up) << u"Абхазы"_s << false;
-        QTest::addRow("%s: Down, no screen reader", name) << window << false << int(Qt::Key_Down) << u"Армяне"_s << false;
+        QTest::addRow("%s: Down, no screen reader", name)
+            << window << false << int(Qt::Key_Down) << u"Армяне"_s << false;
     }
 }
 

@@ -97,7 +97,8 @@ void ScrolledViewsTest::init()
     for (int i = 1; i <= RecordsInKazan; ++i)
         records.push_back({u"Общество %1"_s.arg(i, 3, 10, QChar(u'0')), u"Общество"_s, {}, u"Казань"_s});
     for (int i = 1; i <= OtherCities; ++i)
-        records.push_back({u"Центр %1"_s.arg(i, 3, 10, QChar(u'0')), u"Центр"_s, {}, u"Город %1"_s.arg(i, 3, 10, QChar(u'0'))});
+        records.push_back(
+            {u"Центр %1"_s.arg(i, 3, 10, QChar(u'0')), u"Центр"_s, {}, u"Город %1"_s.arg(i, 3, 10, QChar(u'0'))});
     m_windows->writeCatalogue(records);
     QVERIFY(m_windows->start());
     Form1->show();

@@ -215,8 +215,7 @@ void SearchTest::fragments_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("found");
-    const QStringList withAName{u"1|Москва центр"_s, u"2|ЁЛКА"_s, u"3|MOSCOW club"_s, u"4|O'Brien клуб"_s,
-                                u"5|"_s};
+    const QStringList withAName{u"1|Москва центр"_s, u"2|ЁЛКА"_s, u"3|MOSCOW club"_s, u"4|O'Brien клуб"_s, u"5|"_s};
     QTest::newRow("empty text: every name that is not NULL") << u""_s << withAName;
     QTest::newRow("% alone: the same") << u"%"_s << withAName;
     QTest::newRow("_ alone: at least one character") << u"_"_s << withAName.first(4);

@@ -161,7 +161,8 @@ void StartupTest::aWindowThatCannotBeConstructedEndsStartUp()
             throw std::runtime_error("Нет памяти для окна");
     });
     QVERIFY(!created);
-    QCOMPARE(windows.dialogs.lines(), QStringList{u"report|"_s + Dialogs::applicationTitle() + u"|Нет памяти для окна."_s});
+    QCOMPARE(windows.dialogs.lines(),
+             QStringList{u"report|"_s + Dialogs::applicationTitle() + u"|Нет памяти для окна."_s});
     QVERIFY(Form4 == nullptr && Form5 == nullptr);
     QVERIFY(!Form1->isVisible());
 }
@@ -196,8 +197,8 @@ void StartupTest::aFailingHandlerIsReportedAndTheProgramGoesOn()
 
     QCOMPARE(calls, 3);
     const QString title = Dialogs::applicationTitle();
-    QCOMPARE(dialogs.lines(), (QStringList{u"report|"_s + title + u"|Cannot open file diaspor.txt."_s,
-                                           u"report|"_s + title + u"|"_s}));
+    QCOMPARE(dialogs.lines(),
+             (QStringList{u"report|"_s + title + u"|Cannot open file diaspor.txt."_s, u"report|"_s + title + u"|"_s}));
 }
 
 void StartupTest::closingTheMainWindowEndsTheRun()

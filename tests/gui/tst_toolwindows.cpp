@@ -48,13 +48,10 @@ void ToolWindowsTest::frame_data()
     QTest::addColumn<QSize>("clientSize");
     QTest::addColumn<QPoint>("position");
     // The editors' captions are set by the commands that open them.
-    QTest::newRow("reference-list editor") << 2 << QString() << QSize(442, 190)
-                                           << QPoint(596, 233);
+    QTest::newRow("reference-list editor") << 2 << QString() << QSize(442, 190) << QPoint(596, 233);
     QTest::newRow("record editor") << 3 << QString() << QSize(442, 195) << QPoint(625, 249);
-    QTest::newRow("search window") << 4 << u"Поиск"_s << QSize(329, 249)
-                                   << QPoint(569, 272);
-    QTest::newRow("about window") << 5 << u"О программе"_s << QSize(278, 125)
-                                  << QPoint(456, 199);
+    QTest::newRow("search window") << 4 << u"Поиск"_s << QSize(329, 249) << QPoint(569, 272);
+    QTest::newRow("about window") << 5 << u"О программе"_s << QSize(278, 125) << QPoint(456, 199);
 }
 
 void ToolWindowsTest::frame()

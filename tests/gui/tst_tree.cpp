@@ -110,9 +110,8 @@ void TreeTest::treeIsAsTheCityStatementsGiveIt_data()
     QTest::newRow("NULL and empty cities share the empty city's types")
         << QByteArray("(NULL,'a'),('','b'),(NULL,'c'),('',NULL),('','b')")
         << QStringList{u""_s, u"  b"_s, u"  "_s, u""_s, u"  b"_s, u"  "_s};
-    QTest::newRow("quotes in cities and types")
-        << QByteArray("('O''Brien','Клуб ''Дружба'''),('''','''')")
-        << QStringList{u"O'Brien"_s, u"  Клуб 'Дружба'"_s, u"'"_s, u"  '"_s};
+    QTest::newRow("quotes in cities and types") << QByteArray("('O''Brien','Клуб ''Дружба'''),('''','''')")
+                                                << QStringList{u"O'Brien"_s, u"  Клуб 'Дружба'"_s, u"'"_s, u"  '"_s};
     QTest::newRow("a type named like a city stays a leaf")
         << QByteArray("('Уфа','Казань'),('Казань','Клуб')")
         << QStringList{u"Уфа"_s, u"  Казань"_s, u"Казань"_s, u"  Клуб"_s};
@@ -123,9 +122,8 @@ void TreeTest::treeIsAsTheCityStatementsGiveIt_data()
         << QStringList{u"Москва"_s, u"  a"_s, u"москва"_s, u"  b"_s, u"Москва "_s, u"  c"_s};
     // Windows-1251 bytes stored as text show as empty: the node asks for the
     // empty city.
-    QTest::newRow("malformed city")
-        << QByteArray("(CAST(X'CEE1F9E5F1F2E2EE' AS TEXT),'t1'),('','t2')")
-        << QStringList{u""_s, u"  t2"_s, u""_s, u"  t2"_s};
+    QTest::newRow("malformed city") << QByteArray("(CAST(X'CEE1F9E5F1F2E2EE' AS TEXT),'t1'),('','t2')")
+                                    << QStringList{u""_s, u"  t2"_s, u""_s, u"  t2"_s};
     QTest::newRow("a byte-order mark is part of the city")
         << QByteArray("(char(65279)||'Уфа','t1'),('Уфа','t2')")
         << QStringList{u"\uFEFFУфа"_s, u"  t1"_s, u"Уфа"_s, u"  t2"_s};
@@ -159,10 +157,25 @@ void TreeTest::treeIsAsTheCityStatementsGiveIt()
 
 void TreeTest::treeAgreesWithTheCityStatementsOnMixedRecords()
 {
-    const QList<QByteArray> cities{"NULL", "''", "'Уфа'", "'уфа'", "'O''Neil'", "CAST('Уфа' AS BLOB)",
-                                   "CAST(X'C0' AS TEXT)", "'Казань'", "'Тверь'", "'a'||char(0)||'b'"};
-    const QList<QByteArray> types{"NULL", "''", "'Клуб'", "'Центр'", "'Уфа'", "CAST('Клуб' AS BLOB)",
-                                  "'Общество'", "'Дом ''Мир'''", "'x'||char(0)||'y'"};
+    const QList<QByteArray> cities{"NULL",
+                                   "''",
+                                   "'Уфа'",
+                                   "'уфа'",
+                                   "'O''Neil'",
+                                   "CAST('Уфа' AS BLOB)",
+                                   "CAST(X'C0' AS TEXT)",
+                                   "'Казань'",
+                                   "'Тверь'",
+                                   "'a'||char(0)||'b'"};
+    const QList<QByteArray> types{"NULL",
+                                  "''",
+                                  "'Клуб'",
+                                  "'Центр'",
+                                  "'Уфа'",
+                                  "CAST('Клуб' AS BLOB)",
+                                  "'Общество'",
+                                  "'Дом ''Мир'''",
+                                  "'x'||char(0)||'y'"};
     QRandomGenerator random(20261212);
     QByteArray statements;
     for (int record = 0; record < 3000; ++record) {
@@ -186,9 +199,9 @@ void TreeTest::onlyTheProgramsOwnTableIsBuiltInOnePass_data()
     QTest::newRow("as created") << QByteArray() << true;
     QTest::newRow("index on city") << QByteArray("create index byCity on org(city);") << false;
     QTest::newRow("trigger") << QByteArray("create trigger t after insert on org begin select 1; end;") << false;
-    QTest::newRow("other columns")
-        << QByteArray("drop table org; create table org(id integer primary key, name, city collate nocase, type);")
-        << false;
+    QTest::newRow("other columns") << QByteArray(
+        "drop table org; create table org(id integer primary key, name, city collate nocase, type);")
+                                   << false;
     QTest::newRow("no org table") << QByteArray("drop table org;") << false;
 }
 
@@ -236,7 +249,8 @@ void TreeTest::failingTypeStatementsAreEachShown()
          "insert into org(name, city) values('a','Уфа'),('b','Казань'),('c','Уфа');");
     Form1->FillTree();
     QCOMPARE(treeLines(ui(Form1).TreeView1, TreeMarks::States), (QStringList{u"Уфа"_s, u"Казань"_s}));
-    QCOMPARE(m_windows->dialogs.lines(), QStringList(2, u"plain|%1|no such column: type"_s.arg(Dialogs::applicationTitle())));
+    QCOMPARE(m_windows->dialogs.lines(),
+             QStringList(2, u"plain|%1|no such column: type"_s.arg(Dialogs::applicationTitle())));
     m_windows->dialogs.clear();
 }
 
@@ -245,8 +259,9 @@ void TreeTest::anUnusableConnectionIsShownOnce()
     TForm1 unopened; // its connection never opened: the engine refuses everything
     unopened.FillTree();
     QCOMPARE(ui(&unopened).TreeView1->topLevelItemCount(), 0);
-    QCOMPARE(m_windows->dialogs.lines(),
-             QStringList{u"plain|%1|Нет соединения с базой данных: запрос не выполнен."_s.arg(Dialogs::applicationTitle())});
+    QCOMPARE(
+        m_windows->dialogs.lines(),
+        QStringList{u"plain|%1|Нет соединения с базой данных: запрос не выполнен."_s.arg(Dialogs::applicationTitle())});
     m_windows->dialogs.clear();
 }
 
@@ -257,7 +272,8 @@ void TreeTest::rebuildDropsTheSelection()
     ui(Form1).TreeView1->expandAll();
     ui(Form1).TreeView1->setCurrentItem(node(u"Уфа"_s, u"Клуб"_s));
     Form1->FillTree();
-    QCOMPARE(treeLines(ui(Form1).TreeView1, TreeMarks::States), (QStringList{u"Уфа"_s, u"  Клуб"_s, u"Казань"_s, u"  Центр"_s}));
+    QCOMPARE(treeLines(ui(Form1).TreeView1, TreeMarks::States),
+             (QStringList{u"Уфа"_s, u"  Клуб"_s, u"Казань"_s, u"  Центр"_s}));
     QVERIFY(ui(Form1).TreeView1->selectedItems().isEmpty());
 }
 

@@ -84,8 +84,8 @@ void TwoProgramsTest::neverWritesOver_data()
     QTest::newRow("delete, another record deleted while asked")
         << u"delete"_s << QByteArray("delete from org where id = 3;") << QString()
         << QStringList{u"2|Согласие|Центр"_s};
-    QTest::newRow("delete, nothing elsewhere") << u"delete"_s << QByteArray() << QString()
-                                               << QStringList{u"2|Согласие|Центр"_s, u"3|Родник|Общество"_s};
+    QTest::newRow("delete, nothing elsewhere")
+        << u"delete"_s << QByteArray() << QString() << QStringList{u"2|Согласие|Центр"_s, u"3|Родник|Общество"_s};
 }
 
 void TwoProgramsTest::neverWritesOver()

@@ -6,9 +6,9 @@
 #include "support/gui/Controls.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/windows/EditHistory.h"
-#include "ui/windows/HistoryWindow.h"
 #include "ui/windows/EditingMode.h"
 #include "ui/windows/Forms.h"
+#include "ui/windows/HistoryWindow.h"
 #include "ui/windows/Unit1.h"
 #include "ui/windows/Unit2.h"
 #include "ui/windows/Unit3.h"
@@ -19,10 +19,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
-#include <QHelpEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -69,7 +69,7 @@ bool shoot(QWidget *window, const std::function<void()> &open, const QString &pa
 bool shootArea(QRect area, const QString &path)
 {
     const QPixmap picture = QApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
-                                                                       area.height());
+                                                                      area.height());
     const bool saved = !picture.isNull() && picture.save(path);
     QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << " (" << picture.width() << " × "
                         << picture.height() << ")\n";
@@ -145,16 +145,18 @@ bool shootImportWindow(const QString &folder, const QString &path)
 {
     const QString table = QDir(folder).filePath(u"новые организации.csv"_s);
     QFile file(table);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(u"Организации Поволжья;;;;;;\r\n"
-                   "Наименование;Тип;Председатель;Город;Адрес;Народность;Телефон\r\n"
-                   "Дом дружбы;Общество;Иванов И. И.;Казань;ул. Баумана, 2;татары;+7 843 000-00-00\r\n"
-                   "Землячество;Землячество;Петров П. П.;Самара ;ул. Ленина, 5;чуваши;\r\n"
-                   "Центр культуры;Центр;Сидорова А. В.;Ульяновск;ул. Гончарова, 10;мордва;\r\n"_s.toUtf8()) < 0)
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(u"Организации Поволжья;;;;;;\r\n"
+                      "Наименование;Тип;Председатель;Город;Адрес;Народность;Телефон\r\n"
+                      "Дом дружбы;Общество;Иванов И. И.;Казань;ул. Баумана, 2;татары;+7 843 000-00-00\r\n"
+                      "Землячество;Землячество;Петров П. П.;Самара ;ул. Ленина, 5;чуваши;\r\n"
+                      "Центр культуры;Центр;Сидорова А. В.;Ульяновск;ул. Гончарова, 10;мордва;\r\n"_s.toUtf8())
+               < 0)
         return false;
     file.close();
-    const Dialogs::FileHandler real =
-        Dialogs::setFileHandler([&](const Dialogs::FileRequest &) { return Dialogs::FileChoice{table, {}}; });
+    const Dialogs::FileHandler real = Dialogs::setFileHandler([&](const Dialogs::FileRequest &) {
+        return Dialogs::FileChoice{table, {}};
+    });
     bool saved = false;
     QTimer::singleShot(1500, [&] {
         QWidget *window = QApplication::activeModalWidget();
@@ -177,8 +179,9 @@ bool shootImportWindow(const QString &folder, const QString &path)
 // turns its first page into a picture.
 bool savePrintedList(const QString &path)
 {
-    const Dialogs::FileHandler real = Dialogs::setFileHandler(
-        [&](const Dialogs::FileRequest &) { return Dialogs::FileChoice{path, u"Документ PDF (*.pdf)"_s}; });
+    const Dialogs::FileHandler real = Dialogs::setFileHandler([&](const Dialogs::FileRequest &) {
+        return Dialogs::FileChoice{path, u"Документ PDF (*.pdf)"_s};
+    });
     ui(Form1).SaveListAs->trigger();
     Dialogs::setFileHandler(real);
     const bool saved = QFile::exists(path);
@@ -240,12 +243,16 @@ int main(int argc, char *argv[])
     QTextStream(stdout) << "wrote " << output.filePath(u"main-window.png"_s) << '\n';
 
     all &= shootWholeName(output.filePath(u"whole-name.png"_s));
-    all &= shoot(Form4, [] { Form1->ToolButton4Click(); }, output.filePath(u"search-window.png"_s));
+    all &= shoot(
+        Form4, [] { Form1->ToolButton4Click(); }, output.filePath(u"search-window.png"_s));
     all &= shootNationalityList(output.filePath(u"nationality-list.png"_s));
-    all &= shoot(Form5, [] { Form1->N12Click(); }, output.filePath(u"about-window.png"_s));
-    all &= shoot(Form3, [] { Form1->ToolButton2Click(); }, output.filePath(u"record-editor.png"_s));
+    all &= shoot(
+        Form5, [] { Form1->N12Click(); }, output.filePath(u"about-window.png"_s));
+    all &= shoot(
+        Form3, [] { Form1->ToolButton2Click(); }, output.filePath(u"record-editor.png"_s));
     all &= shootCompletion(output.filePath(u"completion.png"_s));
-    all &= shoot(Form2, [] { Form1->N5Click(); }, output.filePath(u"reference-list-editor.png"_s));
+    all &= shoot(
+        Form2, [] { Form1->N5Click(); }, output.filePath(u"reference-list-editor.png"_s));
     all &= shootMenu(ui(Form1).N1, output.filePath(u"file-menu.png"_s));
     all &= savePrintedList(QDir(arguments[1]).filePath(u"list.pdf"_s));
 
@@ -261,7 +268,8 @@ int main(int argc, char *argv[])
     makeSteps();
     all &= shootMenu(ui(Form1).EditMenu, output.filePath(u"edit-menu.png"_s));
     Form1->editHistory()->showHistory();
-    all &= shoot(Form1->editHistory()->historyWindow(), [] {}, output.filePath(u"history-window.png"_s));
+    all &= shoot(
+        Form1->editHistory()->historyWindow(), [] {}, output.filePath(u"history-window.png"_s));
     destroyForms();
     return all ? 0 : 1;
 }

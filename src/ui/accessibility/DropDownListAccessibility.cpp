@@ -14,7 +14,9 @@ namespace {
 // Marks the boxes this interface serves; any other combo box keeps Qt's own.
 const char *const readableMark = "tarmelonReadableDropDownList";
 
-class DropDownListAccessibleInterface : public QAccessibleWidget, public QAccessibleTextInterface
+class DropDownListAccessibleInterface
+    : public QAccessibleWidget
+    , public QAccessibleTextInterface
 {
 public:
     explicit DropDownListAccessibleInterface(QWidget *widget)
@@ -71,15 +73,15 @@ public:
     QString text(int start, int end) const override { return current().mid(start, end - start); }
     int characterCount() const override { return static_cast<int>(current().size()); }
     int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
+    void setCursorPosition(int) override { }
     void selection(int, int *start, int *end) const override { *start = *end = 0; }
     int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
+    void scrollToSubstring(int, int) override { }
     QString attributes(int, int *start, int *end) const override
     {
         *start = 0;

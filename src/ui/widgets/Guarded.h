@@ -26,8 +26,7 @@ void runGuarded(Fn &&fn)
 // Connects a signal to a handler of the receiver, the handler's own arguments
 // ignored (every handler of the program ignores its sender).
 template<typename Sender, typename Signal, typename Receiver>
-QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, Receiver *receiver,
-                                       void (Receiver::*handler)())
+QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, Receiver *receiver, void (Receiver::*handler)())
 {
     return QObject::connect(sender, signal, receiver,
                             [receiver, handler] { runGuarded([&] { (receiver->*handler)(); }); });

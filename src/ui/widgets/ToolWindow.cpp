@@ -48,8 +48,8 @@ private:
 void setUpToolWindow(QWidget *window)
 {
     const QSize clientSize = window->size(); // as the form has it
-    window->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
-                           | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    window->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint);
     window->setFont(interfaceFont());
     window->setFixedSize(clientSize);
     placeWhereTheFormSays(window);

@@ -40,13 +40,13 @@ bool WholeTextToolTipDelegate::isCut(const QStyleOptionViewItem &option, const Q
 }
 
 bool WholeTextToolTipDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                                 const QModelIndex &index)
+                                         const QModelIndex &index)
 {
     if (event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const bool cut = index.isValid() && isCut(option, index);
     // An empty text hides a tooltip left from another item.
-    QToolTip::showText(event->globalPos(), cut ? asToolTip(index.data().toString()) : QString(),
-                       view->viewport(), option.rect);
+    QToolTip::showText(event->globalPos(), cut ? asToolTip(index.data().toString()) : QString(), view->viewport(),
+                       option.rect);
     return cut;
 }

@@ -122,8 +122,7 @@ QString CatalogueFileCommands::folderToOffer() const
 
 void CatalogueFileCommands::openCatalogue()
 {
-    const QString path =
-        Dialogs::chooseFile({false, u"Открыть каталог"_s, folderToOffer(), catalogueFilters, {}}).path;
+    const QString path = Dialogs::chooseFile({false, u"Открыть каталог"_s, folderToOffer(), catalogueFilters, {}}).path;
     if (!path.isEmpty())
         openFile(path);
 }
@@ -160,8 +159,8 @@ QString CatalogueFileCommands::chooseCatalogueToWrite(const QString &caption, co
     if (QFileInfo(path).suffix().isEmpty())
         path += u".db"_s;
     if (sameFile(path, m_window.Db.fileName())) {
-        Dialogs::error(u"Файл «%1» — открытый сейчас каталог: выберите другое имя."_s.arg(
-            QDir::toNativeSeparators(path)));
+        Dialogs::error(
+            u"Файл «%1» — открытый сейчас каталог: выберите другое имя."_s.arg(QDir::toNativeSeparators(path)));
         return {};
     }
     return path;
@@ -176,9 +175,9 @@ void CatalogueFileCommands::createCatalogue()
         return;
     }
     const QString path = chooseCatalogueToWrite(u"Создать каталог"_s, u"Новый каталог.db"_s);
-    if (!path.isEmpty()
-        && writeInPlace(path, u"Каталог не создан: "_s,
-                        [&](const QString &temporary) { return tarmelon::writeNewCatalogue(delivered, temporary); }))
+    if (!path.isEmpty() && writeInPlace(path, u"Каталог не создан: "_s, [&](const QString &temporary) {
+            return tarmelon::writeNewCatalogue(delivered, temporary);
+        }))
         openFile(path);
 }
 

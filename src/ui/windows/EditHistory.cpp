@@ -6,8 +6,8 @@
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/windows/HistoryWindow.h"
-#include "ui/windows/StepTexts.h"
 #include "ui/windows/MainWindowAccess.h"
+#include "ui/windows/StepTexts.h"
 
 #include <QAction>
 #include <QMenu>

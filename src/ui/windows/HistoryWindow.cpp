@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/HistoryWindow.h"
+
 #include "ui_HistoryWindow.h"
 
 #include "ui/widgets/Guarded.h"
@@ -24,8 +25,7 @@ QStringList rowTexts(const HistoryStep &step)
     QString what = tarmelon::stepKindText(step.kind);
     if (step.undone)
         what += u" (отменено)"_s;
-    return {step.time.toLocalTime().toString(u"dd.MM.yyyy HH:mm"_s), what, step.name,
-            QString::number(step.records)};
+    return {step.time.toLocalTime().toString(u"dd.MM.yyyy HH:mm"_s), what, step.name, QString::number(step.records)};
 }
 
 } // namespace

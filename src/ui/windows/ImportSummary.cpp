@@ -64,7 +64,7 @@ QString whatWasRead(const CatalogueImport &import, const CatalogueImport::Check 
     switch (import.fileKind()) {
     case CatalogueImport::FileKind::Csv:
         read = u"таблица CSV, %1, разделитель — %2"_s.arg(import.isUtf8() ? u"UTF-8"_s : u"Windows-1251"_s,
-                                                         separatorInWords(check.separator));
+                                                          separatorInWords(check.separator));
         break;
     case CatalogueImport::FileKind::Xlsx:
         read = u"книга Excel, лист %1"_s.arg(quoted(import.sheetNames().value(import.sheetIndex())));
@@ -87,7 +87,8 @@ QString columns(const CatalogueImport::Check &check)
         if (check.cellOfColumn[column] < 0)
             missing.append(quoted(heading(column)));
         else
-            matched.append(u"%1 — столбец %2"_s.arg(quoted(heading(column)), columnLetters(check.cellOfColumn[column])));
+            matched.append(
+                u"%1 — столбец %2"_s.arg(quoted(heading(column)), columnLetters(check.cellOfColumn[column])));
     }
     QString text = u"Столбцы: "_s + matched.join(u", "_s) + u'.';
     if (!missing.isEmpty())

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/ImportWindow.h"
+
 #include "ui_ImportWindow.h"
 
 #include "core/OrgTable.h"

@@ -120,8 +120,8 @@ void ListOutput::saveListAs()
     const QString shownPath = QDir::toNativeSeparators(path);
     WorkProgress saving(u"Сохранение списка в файл «%1»…"_s.arg(shownPath), worthShowingProgress(list.rowCount()));
     const tarmelon::Progress progress = saving.progress();
-    const tarmelon::ExportResult result =
-        format.write(list, {m_window.listDescription().title(), QDate::currentDate()}, path, progress);
+    const tarmelon::ExportResult result = format.write(list, {m_window.listDescription().title(), QDate::currentDate()},
+                                                       path, progress);
     saving.close();
     if (result.cancelled) {
         m_window.showStatusMessage(u"Сохранение отменено: файл не записан"_s);
@@ -137,8 +137,8 @@ void ListOutput::saveListAs()
         Dialogs::information(u"Список сохранён в файл «%1», но в ячейке книги Excel помещается не больше %2 знаков, "
                              "и более длинный текст в ней обрезан. Обрезано ячеек: %3. Таблица CSV и документ PDF "
                              "сохраняют такой текст целиком."_s.arg(shownPath,
-                                                                   russian.toString(tarmelon::ExcelCellCharacterLimit),
-                                                                   russian.toString(result.cellsCut)));
+                                                                    russian.toString(tarmelon::ExcelCellCharacterLimit),
+                                                                    russian.toString(result.cellsCut)));
     }
 }
 
@@ -157,7 +157,8 @@ void ListOutput::printList()
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter *pages) {
         runGuarded([&] {
             WorkProgress laying(u"Подготовка страниц…"_s, worthShowingProgress(list.rowCount()));
-            const tarmelon::ExportResult result = tarmelon::writeListAsPrintout(list, title, today, *pages, laying.progress());
+            const tarmelon::ExportResult result = tarmelon::writeListAsPrintout(list, title, today, *pages,
+                                                                                laying.progress());
             laying.close();
             if (!result.ok && !result.cancelled)
                 Dialogs::error(u"Не удалось напечатать список. %1"_s.arg(result.errorText));

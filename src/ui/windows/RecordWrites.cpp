@@ -55,8 +55,8 @@ namespace recordWrites {
 
 bool add(TForm1 &window, const statements::RecordTexts &record, tarmelon::RecordId &added)
 {
-    return write(window, statements::insertRecord(record), {tarmelon::StepKind::RecordAdded, record.name},
-                 std::nullopt, TForm1::ToResultList, &added);
+    return write(window, statements::insertRecord(record), {tarmelon::StepKind::RecordAdded, record.name}, std::nullopt,
+                 TForm1::ToResultList, &added);
 }
 
 bool change(TForm1 &window, tarmelon::RecordId id, const statements::RecordTexts &shown,

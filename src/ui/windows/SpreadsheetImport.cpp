@@ -53,7 +53,9 @@ QString SpreadsheetImport::chooseFile() const
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const Dialogs::FileChoice file = Dialogs::chooseFile(
-        {false, u"Импорт из таблицы"_s, folder,
+        {false,
+         u"Импорт из таблицы"_s,
+         folder,
          {u"Таблицы (*.csv *.xlsx *.ods)"_s, u"Таблица CSV (*.csv)"_s, u"Книга Excel (*.xlsx)"_s,
           u"Таблица LibreOffice (*.ods)"_s, u"Все файлы (*)"_s},
          {}});
@@ -102,11 +104,10 @@ void SpreadsheetImport::importFromSpreadsheet()
         return;
     }
     if (check.canStore() && check.rowsToAdd == 0 && !sheetsToChoose) {
-        Dialogs::information(check.rowsRepeated == 0
-                                 ? u"В файле «%1» нет строк под заголовками столбцов: добавлять нечего."_s.arg(
-                                       shownName(path))
-                                 : u"В файле «%1» нет новых записей: каждая его строка уже есть в каталоге."_s.arg(
-                                       shownName(path)));
+        Dialogs::information(
+            check.rowsRepeated == 0
+                ? u"В файле «%1» нет строк под заголовками столбцов: добавлять нечего."_s.arg(shownName(path))
+                : u"В файле «%1» нет новых записей: каждая его строка уже есть в каталоге."_s.arg(shownName(path)));
         return;
     }
 

@@ -40,8 +40,7 @@ QString recordCount(qint64 records)
 
 QString stepPhrase(const HistoryStep &step)
 {
-    const QString shown = step.name.size() > LongestNameShown ? step.name.left(LongestNameShown - 1) + u'…'
-                                                              : step.name;
+    const QString shown = step.name.size() > LongestNameShown ? step.name.left(LongestNameShown - 1) + u'…' : step.name;
     return phrase(step, shown);
 }
 

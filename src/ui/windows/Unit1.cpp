@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/Unit1.h"
+
 #include "ui_Unit1.h"
 
 #include "core/StatementTexts.h"
 #include "core/UnicodeLike.h"
+#include "ui/accessibility/ReportList.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/InterfaceFont.h"
-#include "ui/accessibility/ReportList.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/widgets/WholeTextToolTipDelegate.h"
 #include "ui/windows/CatalogueAtStart.h"
@@ -46,10 +47,10 @@ TForm1::TForm1(QWidget *parent)
     connectHandlers();
     m_catalogueFiles = new CatalogueFileCommands(*this, ui->N1, ui->StatusBar1);
     m_editingMode = std::make_unique<EditingMode>(
-        *this, EditingMode::Controls{ui->ToolButton1, ui->ToolButton2, ui->ToolButton3, m_catalogueFiles->createAction(),
-                                     ui->N2, ui->N7, ui->ListView1, ui->StatusBar1, ui->TreeView1,
-                                     EditHistoryCommands{ui->EditMenu, ui->UndoStep, ui->RedoStep, ui->ShowHistory,
-                                                         ui->ClearHistory}});
+        *this, EditingMode::Controls{
+                   ui->ToolButton1, ui->ToolButton2, ui->ToolButton3, m_catalogueFiles->createAction(), ui->N2, ui->N7,
+                   ui->ListView1, ui->StatusBar1, ui->TreeView1,
+                   EditHistoryCommands{ui->EditMenu, ui->UndoStep, ui->RedoStep, ui->ShowHistory, ui->ClearHistory}});
     m_listOutput = std::make_unique<ListOutput>(*this, ui->ListView1,
                                                 ListOutput::Commands{ui->CopyRow, ui->SaveListAs, ui->PrintList});
     m_spreadsheetImport = std::make_unique<SpreadsheetImport>(*this, ui->ImportFromSpreadsheet);
@@ -161,10 +162,10 @@ bool TForm1::runStatements(const QByteArray &statements, quint8 listTarget)
     // on our side too: that failure leaves exec as an exception, for the
     // handler's guard to report once the engine has returned.
     const ResultListModel::Appending appending(*m_resultList);
-    const tarmelon::Database::Result result =
-        Db.exec(statements, &TForm1::OrgRowCallback, this,
-                listTarget == ToResultList ? std::span<const int>(tarmelon::ListedCityTypeValues::ColumnsRead)
-                                           : std::span<const int>());
+    const tarmelon::Database::Result result = Db.exec(
+        statements, &TForm1::OrgRowCallback, this,
+        listTarget == ToResultList ? std::span<const int>(tarmelon::ListedCityTypeValues::ColumnsRead)
+                                   : std::span<const int>());
     if (!result.ok())
         Dialogs::plainError(result.errorText);
     return result.ok();
@@ -185,7 +186,7 @@ int TForm1::OrgRowCallback(void *form, int columnCount, char **values, char **na
         // it is left out, so that every listed row has its id and Ids stays in
         // step.
         const std::optional<tarmelon::RecordId> id = columnCount > 0 ? tarmelon::parseRecordId(values[0])
-                                                                      : std::nullopt;
+                                                                     : std::nullopt;
         if (!id)
             return;
         // What the tree needs of the row first, then the id, then the row,

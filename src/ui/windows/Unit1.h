@@ -6,8 +6,8 @@
 #include "core/ListedCityTypeValues.h"
 #include "core/RecordId.h"
 #include "core/StatementTexts.h"
-#include "ui/accessibility/ScreenReaderTreeFilter.h"
 #include "ui/accessibility/ReportList.h"
+#include "ui/accessibility/ScreenReaderTreeFilter.h"
 #include "ui/windows/ListDescription.h"
 #include "ui/windows/MainWindowAccess.h"
 
@@ -33,7 +33,9 @@ class TForm1;
 // its rows, and the commands of the toolbar and the menu. What it does beyond
 // them is each in a class of its own that it owns, which reaches it through
 // MainWindowAccess.
-class TForm1 : public QMainWindow, public MainWindowAccess
+class TForm1
+    : public QMainWindow
+    , public MainWindowAccess
 {
     Q_OBJECT
 
@@ -77,7 +79,7 @@ public:
     void N8Click();
     void N9Click();
     void N10Click();
-    void N12Click();         // about the program
+    void N12Click(); // about the program
     void TreeView1Click();
 
     // The editing mode, which the start turns on (--edit); the record editor
@@ -164,7 +166,7 @@ private:
     CatalogueFileCommands *m_catalogueFiles = nullptr;
     ChangeFollower *m_changeFollower = nullptr;
     ResultListModel *m_resultList = nullptr;
-    std::optional<ReportList> m_resultListShown;             // goes before the list does
+    std::optional<ReportList> m_resultListShown;                  // goes before the list does
     std::optional<ScreenReaderTreeFilter> m_treeForScreenReaders; // and this before the tree
     std::unique_ptr<EditingMode> m_editingMode;
     std::unique_ptr<ListOutput> m_listOutput;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's layout beyond what its form holds: sizes that depend on the
 // style, and the commands that stay hidden for the whole run.
-#include "ui/windows/Unit1.h"
 #include "ui_Unit1.h"
 
 #include "ui/widgets/FormPosition.h"
+#include "ui/windows/Unit1.h"
 
 #include <QToolButton>
 

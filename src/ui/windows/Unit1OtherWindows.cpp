@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands that open the other windows: the search window,
 // the reference-list editor and the about window.
-#include "ui/windows/Unit1.h"
-
 #include "core/StatementTexts.h"
 #include "ui/widgets/ShowWindow.h"
+#include "ui/windows/Unit1.h"
 #include "ui/windows/Unit2.h"
 #include "ui/windows/Unit4.h"
 #include "ui/windows/Unit5.h"

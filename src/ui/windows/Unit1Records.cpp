@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's record commands: add, change and delete a record, on the
 // toolbar and in the menu «Записи».
-#include "ui/windows/Unit1.h"
 #include "ui_Unit1.h"
 
 #include "core/OrgTable.h"
@@ -9,6 +8,7 @@
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/ResultListModel.h"
 #include "ui/windows/RecordWrites.h"
+#include "ui/windows/Unit1.h"
 #include "ui/windows/Unit3.h"
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The city and type tree of the main window.
-#include "ui/windows/Unit1.h"
 #include "ui_Unit1.h"
 
 #include "core/CityTypeGrouping.h"
@@ -12,6 +11,7 @@
 #include "ui/widgets/ResultListModel.h"
 #include "ui/widgets/WholeTextToolTipDelegate.h"
 #include "ui/windows/CityTypeNode.h"
+#include "ui/windows/Unit1.h"
 
 namespace {
 
@@ -150,9 +150,8 @@ void TForm1::FillTreeByCityStatements()
 int TForm1::CityRowCallback(void *cityWalk, int columnCount, char **values, char ** /*names*/)
 {
     auto *walk = static_cast<CityWalk *>(cityWalk);
-    return walk->db.runRow([&] {
-        walk->tree->addTopLevelItem(newNode(tarmelon::textFromDb(columnCount > 0 ? values[0] : nullptr)));
-    });
+    return walk->db.runRow(
+        [&] { walk->tree->addTopLevelItem(newNode(tarmelon::textFromDb(columnCount > 0 ? values[0] : nullptr))); });
 }
 
 int TForm1::TypeRowCallback(void *cityWalk, int columnCount, char **values, char ** /*names*/)

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/Unit2.h"
+
 #include "ui_Unit2.h"
 
 #include "core/DbText.h"
 #include "core/StatementTexts.h"
+#include "ui/accessibility/ScreenReaderListFilter.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/KeyFilters.h"
-#include "ui/accessibility/ScreenReaderListFilter.h"
 #include "ui/widgets/ShowWindow.h"
 #include "ui/widgets/ToolWindow.h"
 #include "ui/windows/RecordWrites.h"

@@ -49,8 +49,8 @@ public:
 
     // The list to show, set by the opener.
     tarmelon::statements::ReferenceList RefKind = tarmelon::statements::ReferenceList::Cities;
-    QByteArray RefTable;   // the table on show, set from RefKind at every FormShow
-    quint8 RefAddMode = 0; // 1: "ОК" adds an entry; 0: it renames the selected one
+    QByteArray RefTable;                 // the table on show, set from RefKind at every FormShow
+    quint8 RefAddMode = 0;               // 1: "ОК" adds an entry; 0: it renames the selected one
     std::vector<tarmelon::RecordId> Ids; // one per row of ListView1, in row order
 
 protected:
@@ -61,13 +61,13 @@ private:
     void loadList();
 
     std::unique_ptr<Ui::TForm2> ui; // the controls of the form, this window's own
-    int m_browsingHeight = 0; // the list and its buttons
-    int m_editingHeight = 0;  // the editing group below them too
+    int m_browsingHeight = 0;       // the list and its buttons
+    int m_editingHeight = 0;        // the editing group below them too
     // The list on show, fixed with RefTable at every FormShow: the statements
     // of its buttons go to its table.
     tarmelon::statements::ReferenceList m_shownList = tarmelon::statements::ReferenceList::Cities;
     std::optional<tarmelon::RecordId> m_renameId; // the entry whose name is being edited
-    std::optional<ReportList> m_listShown; // goes before the list does
+    std::optional<ReportList> m_listShown;        // goes before the list does
 };
 
 extern TForm2 *Form2;

@@ -49,7 +49,7 @@ private:
     void enterPressed();
     QString nationalityToStore() const;
 
-    std::unique_ptr<Ui::TForm3> ui; // the controls of the form, this window's own
+    std::unique_ptr<Ui::TForm3> ui;               // the controls of the form, this window's own
     std::optional<tarmelon::RecordId> m_recordId; // from Ids, by the Edit command
     QString m_recordEtn;
     // The record as the list showed it to the Edit command: OK stores only

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/Unit4.h"
+
 #include "ui_Unit4.h"
 
 #include "core/StatementTexts.h"
 #include "ui/widgets/Guarded.h"
+#include "ui/widgets/KeyFilters.h"
 #include "ui/widgets/ShowWindow.h"
 #include "ui/widgets/ToolWindow.h"
 #include "ui/windows/NationalityDropDown.h"
 #include "ui/windows/Unit1.h"
-#include "ui/widgets/KeyFilters.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/Unit5.h"
+
 #include "ui_Unit5.h"
 
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/InterfaceFont.h"
-#include "ui/widgets/ToolWindow.h"
 #include "ui/widgets/KeyFilters.h"
+#include "ui/widgets/ToolWindow.h"
 
 TForm5 *Form5 = nullptr;
 

@@ -58,7 +58,7 @@ void CatalogueFile::createOrgTable()
 qint64 CatalogueFile::insert(const OrgRecord &record)
 {
     tarmelon::Statement insert(m_db, "insert into org(name,type,director,city,address,etn) values(?,?,?,?,?,?)");
-    const std::optional<QString> *values[] = {&record.name, &record.type, &record.director,
+    const std::optional<QString> *values[] = {&record.name, &record.type,    &record.director,
                                               &record.city, &record.address, &record.etn};
     for (int i = 0; i < 6; ++i) {
         if (values[i]->has_value()) {

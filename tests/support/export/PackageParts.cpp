@@ -17,7 +17,7 @@ QMap<QString, QByteArray> packageParts(const QString &path)
         zip_stat_t status;
         zip_file_t *part = nullptr;
         whole = zip_stat_index(archive, zip_uint64_t(index), 0, &status) == 0
-            && (part = zip_fopen_index(archive, zip_uint64_t(index), 0)) != nullptr;
+                && (part = zip_fopen_index(archive, zip_uint64_t(index), 0)) != nullptr;
         if (!whole)
             break;
         QByteArray content(qsizetype(status.size), '\0');
@@ -38,7 +38,8 @@ bool writePackage(const QString &path, const QMap<QString, QByteArray> &parts)
     bool added = true;
     for (auto part = parts.cbegin(); added && part != parts.cend(); ++part) {
         // libzip reads the buffer as the archive is closed.
-        zip_source_t *source = zip_source_buffer(archive, part.value().constData(), zip_uint64_t(part.value().size()), 0);
+        zip_source_t *source = zip_source_buffer(archive, part.value().constData(), zip_uint64_t(part.value().size()),
+                                                 0);
         added = source && zip_file_add(archive, part.key().toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) >= 0;
         if (!added && source)
             zip_source_free(source);

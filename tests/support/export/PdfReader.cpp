@@ -15,8 +15,8 @@ QString run(const QString &program, const QStringList &arguments)
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        QTest::qFail(qPrintable(program + u" failed: "_s + QString::fromUtf8(process.readAllStandardError())),
-                     __FILE__, __LINE__);
+        QTest::qFail(qPrintable(program + u" failed: "_s + QString::fromUtf8(process.readAllStandardError())), __FILE__,
+                     __LINE__);
         return {};
     }
     return QString::fromUtf8(process.readAllStandardOutput());

@@ -6,10 +6,10 @@
 // A PDF as poppler-utils read it, a reader that shares nothing with the
 // writer. Without the tools a test that needs them is skipped.
 
-#define SKIP_WITHOUT_PDF_TOOLS()                                                                                      \
-    do {                                                                                                               \
-        if (!havePdfTools())                                                                                           \
-            QSKIP("pdftotext and pdfinfo (poppler-utils) are not installed");                                          \
+#define SKIP_WITHOUT_PDF_TOOLS() \
+    do { \
+        if (!havePdfTools()) \
+            QSKIP("pdftotext and pdfinfo (poppler-utils) are not installed"); \
     } while (false)
 
 bool havePdfTools();

@@ -23,8 +23,8 @@ public:
     {
         control = m_window->findChild<Control *>(QString::fromLatin1(name));
         if (control == nullptr)
-            qFatal("%s has no %s named %s", qPrintable(m_window->objectName()),
-                   Control::staticMetaObject.className(), name);
+            qFatal("%s has no %s named %s", qPrintable(m_window->objectName()), Control::staticMetaObject.className(),
+                   name);
     }
 
 private:
