@@ -210,7 +210,10 @@ void ListFilesTest::wholeFileOrNone()
     QFETCH(Fault, fault);
     const QString disk = qEnvironmentVariable("TARMELON_SMALL_DISK");
     if (disk.isEmpty()) {
-        // Where the suite runs as root the disk is always there: its absence is a fault there.
+        const QString refused = qEnvironmentVariable("TARMELON_SMALL_DISK_REFUSED");
+        if (!refused.isEmpty())
+            QSKIP(qPrintable(u"the system lets the test mount no small disk of its own ("_s + refused + u')'));
+        // Run as root through the wrapper, the disk is there: its absence is a fault then.
         if (::geteuid() == 0)
             QFAIL("no small disk: run the test through tests/support/export/on-small-disk, as ctest does");
         QSKIP("this system lets the test mount no small disk of its own");
