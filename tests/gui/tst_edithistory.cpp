@@ -95,6 +95,7 @@ private slots:
     void theStepsOutliveARestart();
     void noHistoryWithoutTheEditingMode();
     void noHistoryInACatalogueThatCannotBeWritten();
+    void aCatalogueOpenedLaterKeepsItsOwnHistory();
 
 private:
     std::unique_ptr<WindowTest> m_windows;
@@ -446,6 +447,23 @@ void EditHistoryTest::noHistoryInACatalogueThatCannotBeWritten()
     QCOMPARE(catalogueContent(*m_windows), content);
     QVERIFY(!hasHistoryTable(*m_windows));
     QVERIFY(!main.UndoStep->isEnabled());
+}
+
+// Whether a history can be kept is the open catalogue's: a writable one opened
+// after a read-only start keeps its steps.
+void EditHistoryTest::aCatalogueOpenedLaterKeepsItsOwnHistory()
+{
+    const QString writable = QDir(m_windows->workingFolder()).filePath(u"writable.db"_s);
+    QVERIFY(QFile::copy(m_windows->cataloguePath(), writable));
+    QVERIFY(QFile::setPermissions(writable, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(QFile::setPermissions(m_windows->cataloguePath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    start(true);
+    QVERIFY(!ui(Form1).ShowHistory->isEnabled());
+
+    QVERIFY(Form1->openCatalogue(writable));
+    make(Change::Delete);
+    QCOMPARE(ui(Form1).UndoStep->text(), u"Отменить удаление «Татарский культурный центр»"_s);
+    QVERIFY(ui(Form1).UndoStep->isEnabled());
 }
 
 QTEST_MAIN(EditHistoryTest)

@@ -45,6 +45,12 @@ EditingMode::EditingMode(MainWindowAccess &window, const Controls &controls)
 
 EditingMode::~EditingMode() = default;
 
+void EditingMode::catalogueOpened()
+{
+    if (m_enabled)
+        m_editHistory = std::make_unique<EditHistory>(m_window, m_controls.editMenu);
+}
+
 void EditingMode::enable()
 {
     if (m_enabled)

@@ -43,6 +43,9 @@ public:
     void enable();
     // The undo and redo of the mode, made when it is enabled.
     EditHistory *editHistory() const { return m_editHistory.get(); }
+    // Another catalogue was opened: its history is its own, and whether it
+    // can be kept is judged again (that file may not be writable).
+    void catalogueOpened();
 
     // The cities and the types of the catalogue as the tree holds them: each
     // once, in alphabetical order, letter case aside, empty ones left out.

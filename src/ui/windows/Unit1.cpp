@@ -146,6 +146,7 @@ void TForm1::listTheOpenCatalogue()
     ExecSql(tarmelon::statements::createOrgTable(), ToResultList);
     listEveryRecordAndRebuildTree(tarmelon::statements::selectAll());
     m_changeFollower->catalogueOpened();
+    m_editingMode->catalogueOpened();
 }
 
 void TForm1::ExecSql(const QByteArray &statements, quint8 listTarget)
